@@ -40,18 +40,23 @@ constexpr sys_days on(int y, unsigned m, unsigned d)
     return sys_days(year{y} / month{m} / day{d});
 }
 
-// Where the table's older rows (1921-2020) and ICU disagree. The rows from 2021 on come from
-// ICU and agree everywhere. Each range is the days named differently.
+// Where the table and ICU disagree; each range is the days named differently. ICU's new moons
+// are a few minutes off, so a new moon within minutes of midnight in China (UTC+8) starts the
+// month on the wrong day there; the table follows the exact new moon (about the time given).
 const DayRange knownDisagreements[] = {
-    // A new moon near midnight: the table and ICU start a month one day apart.
-    {on(1954, 2, 3), on(1954, 3, 4)},    // table: lunar 1954 starts 3 Feb; ICU: 4 Feb
-    {on(1955, 2, 22), on(1955, 3, 23)},  // second month of 1955: table 22 Feb, ICU 23 Feb
-    {on(1999, 1, 17), on(1999, 2, 15)},  // twelfth month of 1998: table 17 Jan, ICU 18 Jan
-    {on(2012, 8, 17), on(2012, 9, 15)},  // seventh month of 2012: table 17 Aug, ICU 18 Aug
-    {on(2018, 11, 7), on(2018, 12, 6)},  // tenth month of 2018: table 8 Nov, ICU 7 Nov
-    // A principal solar term near midnight: the leap month one month apart.
-    {on(1922, 6, 25), on(1922, 8, 22)},  // table: leap fifth month; ICU: leap sixth
-    {on(1987, 7, 26), on(1987, 9, 22)},  // table: leap sixth month; ICU: leap seventh
+    {on(1954, 2, 3), on(1954, 3, 4)},    // 3 Feb 1954 23:55: Spring Festival 3 Feb, ICU 4 Feb
+    {on(1955, 2, 22), on(1955, 3, 23)},  // 22 Feb 1955 23:54: second month
+    {on(1999, 1, 17), on(1999, 2, 15)},  // 17 Jan 1999 23:46: twelfth month of 1998
+    {on(2012, 8, 17), on(2012, 9, 15)},  // 17 Aug 2012 23:54: seventh month
+    {on(2018, 11, 7), on(2018, 12, 6)},  // 8 Nov 2018 00:02: tenth month, ICU a day early
+    {on(2027, 2, 6), on(2027, 3, 7)},    // 6 Feb 2027 23:56: Spring Festival 6 Feb, ICU 7 Feb
+    {on(2030, 2, 2), on(2030, 3, 3)},    // 3 Feb 2030 00:07: Spring Festival 3 Feb, ICU 2 Feb
+    {on(2057, 9, 28), on(2057, 10, 27)}, // 28 Sep 2057 23:57: ninth month
+    {on(2070, 3, 12), on(2070, 4, 10)},  // 12 Mar 2070 23:52: second month
+    // The leap month one month apart (a principal solar term near midnight): the table keeps
+    // the leap fifth month of 1922 and the leap sixth of 1987; ICU has the sixth and seventh.
+    {on(1922, 6, 25), on(1922, 8, 22)},
+    {on(1987, 7, 26), on(1987, 9, 22)},
 };
 
 bool isKnownDisagreement(sys_days day)
