@@ -103,6 +103,9 @@ void UserDefaults::load() {
     }
     if (!sound) {
         std::string aside = filePath_ + ".corrupt-" + std::to_string(std::time(nullptr));
+        for (int n = 2; FileManager::fileExists(aside); ++n) {  // never overwrite an earlier one
+            aside = filePath_ + ".corrupt-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+        }
         bool moved = std::rename(filePath_.c_str(), aside.c_str()) == 0;
         std::fprintf(stderr, "UserDefaults: %s is not a readable defaults file; %s, starting empty\n",
                      filePath_.c_str(), moved ? ("moved aside to " + aside).c_str() : "could not move it aside");
