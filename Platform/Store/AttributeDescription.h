@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "Platform/Store/AttributeType.h"
+#include "Platform/Store/Value.h"
+
+namespace store {
+
+// One typed attribute of an entity. A new object starts with `defaultValue`, and a migration
+// that adds the attribute gives the rows already stored the same value (null when unset).
+struct AttributeDescription {
+    std::string name;
+    AttributeType type = AttributeType::String;
+    Value defaultValue;
+};
+
+}  // namespace store
