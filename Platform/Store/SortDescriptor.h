@@ -5,8 +5,10 @@
 namespace store {
 
 struct SortDescriptor {
+    SortDescriptor(std::string key, bool ascending = true) : key(std::move(key)), ascending(ascending) {}
+
     std::string key;
-    bool ascending = true;
+    bool ascending;
 };
 
 }  // namespace store
