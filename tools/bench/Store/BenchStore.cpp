@@ -121,7 +121,7 @@ void insertObjects(store::Context& context, const std::vector<Row>& rows) {
         line->setString("conversation", row.conversation);
         line->setString("content", row.content);
         line->setString("kind", row.kind);
-        line->setDate("time", row.time);
+        line->setDate("time", fnd::Date(row.time));
         line->setInt64("hasSend", row.hasSend);
     }
     context.save();
