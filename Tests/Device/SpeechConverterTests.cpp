@@ -132,7 +132,9 @@ TEST(SpeechConverter, EveryCutOfAFileIsRefusedOrWholeFrames) {
         std::vector<uint8_t> back = SpeechConverter::amrToWav({amr.begin(), amr.begin() + long(n)});
         bool wholeFrames = n >= 6 && (n - 6) % 32 == 0;
         ASSERT_EQ(back.empty(), !wholeFrames) << n;
-        if (wholeFrames) EXPECT_EQ(back.size(), 44 + (n - 6) / 32 * 320);
+        if (wholeFrames) {
+            EXPECT_EQ(back.size(), 44 + (n - 6) / 32 * 320);
+        }
     }
 }
 
