@@ -313,6 +313,8 @@ void TableView::layoutSubviews() {
         recycle(it->second);
         it = visible_.erase(it);
     }
+    layoutIndex(visible);
+    double rowWidth = indexView_ ? w - indexView_->frame().width() : w;
     auto d = delegate();
     for (auto& ip : wanted) {
         auto it = visible_.find(ip);
@@ -324,7 +326,8 @@ void TableView::layoutSubviews() {
         } else {
             cell = it->second;
         }
-        cell->setFrame(rectForRowAtIndexPath(ip));
+        gfx::Rect r = rectForRowAtIndexPath(ip);
+        cell->setFrame({r.origin, {rowWidth, r.height()}});
         if (fresh) {
             configure(*cell, ip);
             if (cell->superviewPointer() != this) insertSubview(cell, cellInsertionIndex());
@@ -332,7 +335,7 @@ void TableView::layoutSubviews() {
         }
     }
     layoutSectionViews(visible);
-    layoutIndex(visible);
+    if (indexView_) bringSubviewToFront(indexView_);
     inLayout_ = false;
 }
 
