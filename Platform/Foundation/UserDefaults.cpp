@@ -121,6 +121,9 @@ bool UserDefaults::writeLocked(bool durable) const {
         else file[kValues][key] = value;
     }
     std::string text = file.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // The container may have been removed under us (a reset, a test): make it again, owner-only.
+    auto slash = filePath_.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) FileManager::createDirectory(filePath_.substr(0, slash), 0700);
     bool ok = FileManager::writeFileAtomically(filePath_, text, 0600, durable);
     if (!ok) std::fprintf(stderr, "UserDefaults: could not write %s\n", filePath_.c_str());
     return ok;

@@ -150,10 +150,7 @@ Image Image::named(const std::string& requested) {
     static std::map<std::string, Image> cache;
     static std::set<std::string> reported;
 
-    std::lock_guard lock(mutex);
-    if (auto it = cache.find(requested); it != cache.end()) return it->second;
-
-    // "send_1@2x.png", "error.png", "tab_home" all name the same kind of asset.
+    // "send_1@2x.png", "error.png" and "tab_home" all name a file <base>@2x.png (or <base>.png).
     std::string base = requested;
     for (const char* ext : {".png", ".jpg"}) {
         size_t n = std::strlen(ext);
@@ -164,25 +161,28 @@ Image Image::named(const std::string& requested) {
     }
     if (base.empty()) return {};
 
-    const std::filesystem::path dir = std::filesystem::path(resourcesDir()) / "Images";
-    Image found;
-    for (const char* candidate : {"@2x.png", ".png", "@3x.png", ".jpg", "@2x.jpg"}) {
-        std::filesystem::path path = dir / (base + candidate);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) {
-            found = fromFile(path.string());
-            if (found) break;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(base);
+    if (it == cache.end()) {
+        const std::filesystem::path dir = std::filesystem::path(resourcesDir()) / "Images";
+        Image found;
+        for (const char* candidate : {"@2x.png", ".png", "@3x.png", ".jpg", "@2x.jpg"}) {
+            std::filesystem::path path = dir / (base + candidate);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec)) {
+                found = fromFile(path.string());
+                if (found) break;
+            }
         }
+        if (found.isNull()) {
+            if (reported.insert(base).second) std::cerr << "gfx::Image: no asset named \"" << requested << "\"\n";
+            return {};
+        }
+        it = cache.emplace(base, found).first;
     }
-    if (found.isNull()) {
-        if (reported.insert(base).second) std::cerr << "gfx::Image: no asset named \"" << requested << "\"\n";
-        return {};
-    }
-    auto data = std::make_shared<Data>(*found.data_);
+    auto data = std::make_shared<Data>(*it->second.data_);  // shares the pixels
     data->name = requested;
-    Image image(std::move(data));
-    cache.emplace(requested, image);
-    return image;
+    return Image(std::move(data));
 }
 
 Image Image::filled(Size pointSize, Color color, double scale) {

@@ -18,6 +18,7 @@ struct TextStyle {
     TextAlignment alignment = TextAlignment::Left;
     LineBreakMode lineBreak = LineBreakMode::WordWrap;
     int maxLines = 0;  // 0 = as many as the text needs
+    bool verticallyCentered = false;  // as labels place their text; else from the top
 };
 
 }  // namespace gfx
