@@ -23,6 +23,10 @@ public:
     static Image fromFile(const std::string& path);
     static Image fromData(const std::vector<uint8_t>& bytes);  // PNG or JPEG
     static Image filled(Size pointSize, Color color, double scale = 2.0);
+    // Takes over one reference of an ARGB32 image surface (a failed surface gives a null image).
+    static Image fromSurface(cairo_surface_t* surface, double scale);
+    // The Resources/ folder: $TOVIRA_RESOURCES, else the one in the source tree.
+    static std::string resourcesDirectory();
 
     bool isNull() const;
     explicit operator bool() const { return !isNull(); }
@@ -42,6 +46,9 @@ public:
 
     // A stretchable image: when drawn larger, the caps keep their size and the middle stretches.
     Image resizable(EdgeInsets capInsets) const;
+    // Old-style stretch caps: the left and top caps keep their size, the one column and row
+    // after them stretch (0 = that direction is not stretched by caps).
+    Image stretchable(int leftCapWidth, int topCapHeight) const;
     bool isResizable() const;
     EdgeInsets capInsets() const;
 

@@ -1,0 +1,25 @@
+#pragma once
+// Pango layouts on the one configured font map, shared by text measurement and drawing.
+
+#include <mutex>
+#include <string>
+
+#include "Platform/Graphics/Geometry.h"
+#include "Platform/Graphics/TextStyle.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+
+namespace gfx {
+
+// Pango's font map is not thread-safe: every use of a layout holds this lock.
+std::recursive_mutex& textLock();
+
+// A layout of `text` in the style, `width` points wide (infinity: no wrapping). When `cr` is
+// given the layout is made for drawing on it, else for measuring. Free with g_object_unref.
+PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr = nullptr);
+
+// Bounding size of the first `maxLines` lines (0 = all) of a layout, in points.
+Size textLayoutSize(PangoLayout* layout, int maxLines);
+
+}  // namespace gfx

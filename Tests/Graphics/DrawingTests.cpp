@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Platform/Graphics/DrawingContext.h"
+
+using namespace gfx;
+
+namespace {
+
+bool isColor(const Color& got, const Color& want, double tolerance = 0.02) {
+    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+           std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance;
+}
+
+// Pixel at a point (scale 2).
+Color at(const Image& image, double x, double y) {
+    return image.pixel(static_cast<int>(x * image.scale()), static_cast<int>(y * image.scale()));
+}
+
+int countInked(const Image& image, const Rect& pointRect) {
+    int n = 0;
+    for (int y = int(pointRect.minY() * 2); y < int(pointRect.maxY() * 2); ++y)
+        for (int x = int(pointRect.minX() * 2); x < int(pointRect.maxX() * 2); ++x)
+            if (image.pixel(x, y).a > 0.5) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Drawing, ShapesClipAndStateRestore) {
+    DrawingContext dc({100, 50});
+    EXPECT_EQ(dc.image().pixelWidth(), 200);
+    dc.setFillColor(Color::red().withAlpha(0.5));
+    dc.fillRect(Rect(0, 0, 50, 50));
+    dc.save();
+    dc.clipToRect(Rect(60, 0, 10, 50));
+    dc.setFillColor(Color::blue());
+    dc.fillRect(Rect(50, 0, 50, 50));  // only 60..70 shows
+    dc.restore();
+    dc.fillRect(Rect(90, 40, 10, 10));  // restored fill colour and no clip
+
+    Image image = dc.image();
+    EXPECT_TRUE(isColor(at(image, 25, 25), Color::red().withAlpha(0.5)));
+    EXPECT_TRUE(at(image, 55, 25).isClear());
+    EXPECT_TRUE(isColor(at(image, 65, 25), Color::blue()));
+    EXPECT_TRUE(at(image, 75, 25).isClear());
+    EXPECT_TRUE(isColor(at(image, 95, 45), Color::red().withAlpha(0.5)));
+
+    // Later drawing does not change a picture already taken.
+    dc.clearRect(Rect(0, 0, 100, 50));
+    EXPECT_TRUE(isColor(at(image, 25, 25), Color::red().withAlpha(0.5)));
+    EXPECT_TRUE(at(dc.image(), 25, 25).isClear());
+}
+
+// The gauge's filled part: centre to the left end, the arc to the needle angle, closed.
+TEST(Drawing, ArcFillsTheSectorItSweeps) {
+    DrawingContext dc({100, 60});
+    Point centre{50, 55};
+    double r = 45, needle = (50.0 * 180 / 100 + 180) * M_PI / 180;  // 50 %: straight up
+    dc.setFillColor(Color::green());
+    dc.beginPath();
+    dc.moveTo(centre);
+    dc.lineTo({centre.x - r, centre.y});
+    dc.addArc(centre, r, M_PI, needle, true);
+    dc.closePath();
+    dc.fillPath();
+    dc.setStrokeColor(Color::black());
+    dc.setLineWidth(3);
+    dc.setLineCap(LineCap::Round);
+    dc.drawLine(centre, {centre.x + r * std::cos(needle), centre.y + r * std::sin(needle)});
+
+    Image image = dc.image();
+    EXPECT_TRUE(isColor(at(image, 25, 40), Color::green()));  // upper left quarter: filled
+    EXPECT_TRUE(at(image, 75, 40).isClear());                 // upper right: the rest, not drawn
+    EXPECT_TRUE(at(image, 50, 70 - 60).a > 0.9);              // needle straight up
+    EXPECT_TRUE(at(image, 5, 15).isClear());                  // outside the radius
+}
+
+TEST(Drawing, TextInksItsRectAlignedAndLimited) {
+    TextStyle style;
+    style.font = Font::system(15);
+    style.color = Color::blue();
+    auto inkIn = [&](TextAlignment alignment, const Rect& probe) {
+        DrawingContext dc({200, 60});
+        style.alignment = alignment;
+        dc.drawText("班级", Rect(0, 0, 200, 60), style);
+        return countInked(dc.image(), probe);
+    };
+    EXPECT_GT(inkIn(TextAlignment::Left, Rect(0, 0, 40, 20)), 20);
+    EXPECT_EQ(inkIn(TextAlignment::Left, Rect(160, 0, 40, 20)), 0);
+    EXPECT_GT(inkIn(TextAlignment::Right, Rect(160, 0, 40, 20)), 20);
+    EXPECT_GT(inkIn(TextAlignment::Center, Rect(80, 0, 40, 20)), 20);
+    EXPECT_EQ(inkIn(TextAlignment::Center, Rect(0, 0, 60, 20)), 0);
+
+    // A long text wraps in its width; with two lines at most nothing shows below them.
+    std::string text = "今天下午三点在幼儿园操场举行亲子运动会，请各位家长准时参加。";
+    DrawingContext dc({100, 200});
+    style.alignment = TextAlignment::Left;
+    style.maxLines = 2;
+    style.lineBreak = LineBreakMode::TruncateTail;
+    Size used = dc.drawText(text, Rect(0, 0, 100, 200), style);
+    EXPECT_EQ(used, measureText(text, style.font, 100, 2));
+    EXPECT_GT(countInked(dc.image(), Rect(0, used.height / 2, 100, used.height / 2)), 20);
+    EXPECT_EQ(countInked(dc.image(), Rect(0, used.height, 100, 200 - used.height)), 0);
+    EXPECT_EQ(countInked(dc.image(), Rect(100, 0, 100, 200)), 0);
+}
+
+TEST(Drawing, ResizableImageKeepsItsCaps) {
+    // 20 x 20 points: a red 6-point border around a blue middle.
+    DrawingContext source({20, 20});
+    source.setFillColor(Color::red());
+    source.fillRect(Rect(0, 0, 20, 20));
+    source.setFillColor(Color::blue());
+    source.fillRect(Rect(6, 6, 8, 8));
+    Image bubble = source.image().resizable({6, 6, 6, 6});
+
+    DrawingContext dc({100, 60});
+    dc.drawImage(bubble, Rect(0, 0, 100, 60));
+    Image drawn = dc.image();
+    // The caps stay 6 points wide however far the picture is stretched.
+    EXPECT_TRUE(isColor(at(drawn, 5, 30), Color::red()));
+    EXPECT_TRUE(isColor(at(drawn, 7, 30), Color::blue()));
+    EXPECT_TRUE(isColor(at(drawn, 93, 30), Color::blue()));
+    EXPECT_TRUE(isColor(at(drawn, 95, 30), Color::red()));
+    EXPECT_TRUE(isColor(at(drawn, 50, 5), Color::red()));
+    EXPECT_TRUE(isColor(at(drawn, 50, 7), Color::blue()));
+
+    // The same picture without caps scales its border with it.
+    DrawingContext plain({100, 60});
+    plain.drawImage(bubble.resizable({}), Rect(0, 0, 100, 60));
+    EXPECT_TRUE(isColor(at(plain.image(), 25, 10), Color::red()));
+}
+
+TEST(Drawing, ContentModesPlaceThePicture) {
+    const Rect bounds(0, 0, 100, 50);
+    struct Case { ContentMode mode; Rect expected; };
+    const Case cases[] = {
+        {ContentMode::ScaleToFill, Rect(0, 0, 100, 50)},
+        {ContentMode::ScaleAspectFit, Rect(25, 0, 50, 50)},
+        {ContentMode::ScaleAspectFill, Rect(0, -25, 100, 100)},
+        {ContentMode::Center, Rect(40, 15, 20, 20)},
+        {ContentMode::TopLeft, Rect(0, 0, 20, 20)},
+        {ContentMode::BottomRight, Rect(80, 30, 20, 20)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rectForContentMode({20, 20}, bounds, c.mode), c.expected) << static_cast<int>(c.mode);
+
+    DrawingContext dc({100, 50});
+    dc.drawImage(Image::filled({20, 20}, Color::green()), bounds, ContentMode::ScaleAspectFit);
+    EXPECT_TRUE(at(dc.image(), 20, 25).isClear());
+    EXPECT_TRUE(isColor(at(dc.image(), 30, 25), Color::green()));
+}
