@@ -12,7 +12,7 @@
 namespace fnd {
 
 struct DateComponents {
-    int year = 0;
+    int year = 0;   // Chinese calendar: ICU's extended (cycle-counted) year
     int month = 0;  // 1-12 (Chinese calendar: the lunar month)
     int day = 0;
     int weekday = 0;  // 1 = Sunday ... 7 = Saturday

@@ -22,7 +22,7 @@ struct Notification {
 class ObserverToken {
 public:
     ObserverToken() = default;
-    ObserverToken(ObserverToken&&) noexcept = default;
+    ObserverToken(ObserverToken&& other) noexcept : remove_(std::move(other.remove_)) { other.remove_ = nullptr; }
     ObserverToken& operator=(ObserverToken&& other) noexcept;
     ObserverToken(const ObserverToken&) = delete;
     ObserverToken& operator=(const ObserverToken&) = delete;
