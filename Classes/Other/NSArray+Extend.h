@@ -51,7 +51,7 @@ bool compareIgnoreObjectOrderWithArray(const std::vector<T>& list, const std::ve
 // is no other list or this one is empty.
 template <typename T>
 std::optional<std::vector<T>> arrayForIntersectionWithOtherArray(const std::vector<T>& list,
-                                                                 const std::vector<T>* other)
+                                                                 const std::type_identity_t<std::vector<T>>* other)
 {
     if (!other || list.empty()) return std::nullopt;
     std::vector<T> kept;
@@ -62,7 +62,7 @@ std::optional<std::vector<T>> arrayForIntersectionWithOtherArray(const std::vect
 
 // The elements the other list does not hold, in order; the whole list when there is no other.
 template <typename T>
-std::vector<T> arrayForMinusWithOtherArray(const std::vector<T>& list, const std::vector<T>* other)
+std::vector<T> arrayForMinusWithOtherArray(const std::vector<T>& list, const std::type_identity_t<std::vector<T>>* other)
 {
     if (!other) return list;
     std::vector<T> kept;
