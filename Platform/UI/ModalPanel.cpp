@@ -16,7 +16,7 @@ size_t ModalPanel::addButton(const std::string& title, std::function<void()> han
 void ModalPanel::showInWindow(const std::shared_ptr<View>& host) {
     std::shared_ptr<View> target = host ? host : std::static_pointer_cast<View>(Application::shared().keyWindow());
     if (!target) return;
-    for (auto sub : subviews()) sub->removeFromSuperview();
+    for (auto sub : std::vector(subviews())) sub->removeFromSuperview();
     buttons_.clear();
     setFrame(target->bounds());
     box_ = View::create();

@@ -48,7 +48,7 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
 }
 
 void NavigationBar::layoutSubviews() {
-    for (auto sub : subviews()) sub->removeFromSuperview();
+    for (auto sub : std::vector(subviews())) sub->removeFromSuperview();
     std::erase_if(itemButtons_, [](auto& e) { return e.first.expired(); });
     backButton_.reset();
     auto top = topItem();

@@ -101,7 +101,14 @@ void TabBarController::select(int index, bool fromBar) {
 
 void TabBarController::refreshTabBar() {
     std::vector<const TabBarItem*> items;
-    for (auto& vc : tabs_) items.push_back(&vc->tabBarItem());
+    for (auto& vc : tabs_) {
+        // a navigation stack without a tab item of its own shows its root screen's
+        const TabBarItem* item = &vc->tabBarItem();
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc);
+            nav && item->title.empty() && item->image.isNull() && !nav->viewControllers().empty())
+            item = &nav->viewControllers().front()->tabBarItem();
+        items.push_back(item);
+    }
     bar_->setItems(items, selected_);
 }
 

@@ -194,8 +194,8 @@ bool View::isVisibleInTree() const {
 
 void View::layoutIfNeeded() {
     if (needsLayout_) {
-        needsLayout_ = false;
         layoutSubviews();
+        needsLayout_ = false;  // what the view's own layout changed needs no second pass
     }
     auto copy = subviews_;
     for (auto& sub : copy) sub->layoutIfNeeded();

@@ -115,12 +115,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
 
     host->presented_ = vc;
     vc->presenting_ = host;
-    auto v = vc->view();
-    v->setFrame(window->bounds());
     if (onScreen) {
         host->beginAppearanceTransition(false, animated);
         vc->beginAppearanceTransition(true, animated);
     }
+    auto v = vc->view();
+    v->setFrame(window->bounds());
     if (hostView->superviewPointer() == window.get()) window->insertSubviewAbove(v, hostView);
     else window->addSubview(v);
     if (onScreen) {

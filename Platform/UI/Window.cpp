@@ -23,7 +23,7 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& vc) {
         if (!leaving.empty()) leaving.back()->beginAppearanceTransition(false, false);
         if (vc) vc->beginAppearanceTransition(true, false);
     }
-    for (auto sub : subviews())
+    for (auto sub : std::vector(subviews()))
         if (!std::dynamic_pointer_cast<ModalPanel>(sub)) sub->removeFromSuperview();
     root_ = vc;
     if (vc) {
