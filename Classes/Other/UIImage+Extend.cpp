@@ -1,10 +1,42 @@
 #include "Classes/Other/UIImage+Extend.h"
 
 #include <cmath>
+#include <map>
 
+#include "Platform/Device/PhotoLibrary.h"
 #include "Platform/UI/Screen.h"
 
 namespace UIImage_Extend {
+namespace {
+
+// The blocks attached to an image, keyed by its shared pixels. The entry keeps the image
+// alive while saves are pending and goes when the last of them has ended.
+struct Attached {
+    gfx::Image image;
+    Block complete, fail;
+    int pendingSaves = 0;
+};
+
+std::map<const void*, Attached>& attachedBlocks()
+{
+    static std::map<const void*, Attached> table;
+    return table;
+}
+
+Attached* find(const gfx::Image& image)
+{
+    auto it = attachedBlocks().find(image.surface());
+    return it == attachedBlocks().end() ? nullptr : &it->second;
+}
+
+Attached& attach(const gfx::Image& image)
+{
+    auto& entry = attachedBlocks()[image.surface()];
+    entry.image = image;
+    return entry;
+}
+
+}  // namespace
 
 gfx::Image launchImage()
 {
@@ -31,6 +63,46 @@ gfx::Image resizeWithImageName(const std::string& name, double leftCap, double t
     auto size = image.size();
     return image.stretchable(static_cast<int>(std::trunc(size.width * leftCap)),
                              static_cast<int>(std::trunc(size.height * topCap)));
+}
+
+Block CompleteBlock(const gfx::Image& image)
+{
+    auto* entry = find(image);
+    return entry ? entry->complete : nullptr;
+}
+
+void setCompleteBlock(const gfx::Image& image, Block block)
+{
+    attach(image).complete = std::move(block);
+}
+
+Block FailBlock(const gfx::Image& image)
+{
+    auto* entry = find(image);
+    return entry ? entry->fail : nullptr;
+}
+
+void setFailBlock(const gfx::Image& image, Block block)
+{
+    attach(image).fail = std::move(block);
+}
+
+void savedPhotosAlbum(const gfx::Image& image, Block completeBlock, Block failBlock)
+{
+    auto& entry = attach(image);
+    entry.complete = std::move(completeBlock);
+    entry.fail = std::move(failBlock);
+    ++entry.pendingSaves;
+    dev::PhotoLibrary().saveImage(image, [image](bool success) { imageDidFinishSaving(image, !success); });
+}
+
+void imageDidFinishSaving(const gfx::Image& image, bool failed)
+{
+    auto* entry = find(image);
+    if (!entry) return;
+    Block block = failed ? entry->fail : entry->complete;
+    if (entry->pendingSaves > 0 && --entry->pendingSaves == 0) attachedBlocks().erase(image.surface());
+    if (block) block();
 }
 
 }  // namespace UIImage_Extend

@@ -22,4 +22,17 @@ inline gfx::Image resizeWithImageName(const std::string& name)
     return resizeWithImageName(name, 0.5, 0.5);
 }
 
+// Saving to the saved-photos album. The blocks are attached to the image (its shared pixels),
+// replacing blocks attached before; when the save ends, the failure block runs if it failed,
+// else the completion block (an absent block is skipped). Main loop only.
+using Block = std::function<void()>;
+void savedPhotosAlbum(const gfx::Image& image, Block completeBlock, Block failBlock);
+// What the album reports at the end of a save of the image.
+void imageDidFinishSaving(const gfx::Image& image, bool failed);
+
+Block CompleteBlock(const gfx::Image& image);
+void setCompleteBlock(const gfx::Image& image, Block block);
+Block FailBlock(const gfx::Image& image);
+void setFailBlock(const gfx::Image& image, Block block);
+
 }  // namespace UIImage_Extend
