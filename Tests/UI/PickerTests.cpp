@@ -6,6 +6,7 @@
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/MonthDatePickerSheet.h"
 #include "Platform/UI/PickerView.h"
+#include "Platform/UI/Renderer.h"
 #include "Platform/UI/SearchBar.h"
 #include "Platform/UI/WebView.h"
 #include "UITestFixture.h"
@@ -90,6 +91,8 @@ TEST_F(UITest, RegionPickerColumnsFollowTheColumnsBeforeThem) {
     ASSERT_TRUE(picker->turnComponentToRow(1, 1));
     ASSERT_TRUE(picker->turnComponentToRow(2, 3));
     EXPECT_EQ(region->taken.back(), "广东深圳市宝安区");
+    setenv("TOVIRA_SCREENSHOT_DIR", "screenshots", 0);
+    EXPECT_FALSE(Renderer::saveScreenshot("region_picker").empty());
     // back to 广州: its two districts; the district wheel stays within them
     ASSERT_TRUE(picker->turnComponentToRow(1, 0));
     EXPECT_EQ(picker->selectedRowInComponent(2), 1);
@@ -185,6 +188,8 @@ TEST_F(UITest, MonthSheetMarksTheDaysWithItemsAndReportsThePickedDay) {
     EXPECT_FALSE(sheet->isMarked(11));
     // 1 September 2015 was a Tuesday: the third column
     EXPECT_NEAR(sheet->buttonForDay(1)->frame().midX(), 375 / 7.0 * 2.5, 0.01);
+    setenv("TOVIRA_SCREENSHOT_DIR", "screenshots", 0);
+    EXPECT_FALSE(Renderer::saveScreenshot("month_sheet").empty());
 
     ASSERT_TRUE(driver.tap(">"));
     EXPECT_TRUE(driver.shows("2015年10月"));
