@@ -111,6 +111,16 @@ void ApiServer::setFileRoot(std::filesystem::path fileRoot) {
     fileRoot_ = std::move(fileRoot);
 }
 
+void ApiServer::setFallbackReply(ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(reply);
+}
+
+void ApiServer::setRequestObserver(std::function<void(const RecordedRequest&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 std::vector<RecordedRequest> ApiServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -165,8 +175,12 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
                        const httplib::ContentReader* reader) {
     RecordedRequest recorded = record(request, reader);
     std::optional<ScriptedReply> reply;
+    std::optional<ScriptedReply> fallback;
+    std::function<void(const RecordedRequest&)> observer;
     {
         std::lock_guard lock(mutex_);
+        fallback = fallback_;
+        observer = observer_;
         requests_.push_back(recorded);
         connections_.insert(recorded.remotePort);
         auto queued = queues_.find(recorded.endpoint);
@@ -177,8 +191,13 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
             reply = standing->second;
         }
     }
+    if (observer) observer(recorded);
     if (!reply) {
         if (recorded.method == "GET" && serveFile(recorded, response)) return;
+        bool serviceRequest = startsWith(recorded.path, kApiPrefix) || recorded.path == kRecipePath;
+        if (serviceRequest) reply = fallback;
+    }
+    if (!reply) {
         response.status = 404;
         response.set_content("no reply scripted for \"" + recorded.endpoint + "\"", "text/plain; charset=utf-8");
         return;
