@@ -55,6 +55,8 @@ public:
     // The default reply of an endpoint.
     void reply(const std::string& endpoint, ScriptedReply reply);
     void reply(const std::string& endpoint, const nlohmann::json& body);
+    // The default reply of an endpoint, made from each request (on the server's thread).
+    void replyBy(const std::string& endpoint, std::function<ScriptedReply(const RecordedRequest&)> build);
     // A reply used once, after the ones queued before it.
     void enqueue(const std::string& endpoint, ScriptedReply reply);
     void enqueue(const std::string& endpoint, const nlohmann::json& body);
@@ -96,6 +98,7 @@ private:
     bool stopped_ = false;
     std::filesystem::path fileRoot_;
     std::map<std::string, ScriptedReply> defaults_;
+    std::map<std::string, std::function<ScriptedReply(const RecordedRequest&)>> builders_;
     std::optional<ScriptedReply> fallback_;
     std::function<void(const RecordedRequest&)> observer_;
     std::map<std::string, std::deque<ScriptedReply>> queues_;
