@@ -1,0 +1,92 @@
+#include "Platform/Foundation/Json.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "Platform/Foundation/Text.h"
+
+namespace fnd::json {
+namespace {
+
+int64_t clampToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (value <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
+
+const Value& field(const Value& object, std::string_view key) {
+    static const Value null;
+    if (!object.is_object()) return null;
+    auto it = object.find(key);
+    return it == object.end() ? null : *it;
+}
+
+std::string text(const Value& value) {
+    switch (value.type()) {
+    case Value::value_t::string: return value.get_ref<const std::string&>();
+    case Value::value_t::number_integer: return std::to_string(value.get<int64_t>());
+    case Value::value_t::number_unsigned: return std::to_string(value.get<uint64_t>());
+    case Value::value_t::number_float: return fnd::text::numberText(value.get<double>());
+    case Value::value_t::boolean: return value.get<bool>() ? "1" : "0";
+    default: return {};
+    }
+}
+
+int64_t integer(const Value& value) {
+    switch (value.type()) {
+    case Value::value_t::number_integer: return value.get<int64_t>();
+    case Value::value_t::number_unsigned: {
+        uint64_t u = value.get<uint64_t>();
+        return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                               : static_cast<int64_t>(u);
+    }
+    case Value::value_t::number_float: return clampToInt64(value.get<double>());
+    case Value::value_t::boolean: return value.get<bool>() ? 1 : 0;
+    case Value::value_t::string: return fnd::text::integerValue(value.get_ref<const std::string&>());
+    default: return 0;
+    }
+}
+
+double number(const Value& value) {
+    switch (value.type()) {
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float: return value.get<double>();
+    case Value::value_t::boolean: return value.get<bool>() ? 1.0 : 0.0;
+    case Value::value_t::string: return fnd::text::doubleValue(value.get_ref<const std::string&>());
+    default: return 0.0;
+    }
+}
+
+bool boolean(const Value& value) {
+    switch (value.type()) {
+    case Value::value_t::boolean: return value.get<bool>();
+    case Value::value_t::number_integer:
+    case Value::value_t::number_unsigned:
+    case Value::value_t::number_float: return value.get<double>() != 0.0;
+    case Value::value_t::string: return fnd::text::boolValue(value.get_ref<const std::string&>());
+    default: return false;
+    }
+}
+
+Value array(const Value& value) { return value.is_array() ? value : Value::array(); }
+
+Value object(const Value& value) { return value.is_object() ? value : Value::object(); }
+
+std::optional<Value> parse(std::string_view text) {
+    Value parsed = Value::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+std::optional<Value> parseObject(std::string_view text) {
+    auto parsed = parse(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    return parsed;
+}
+
+}  // namespace fnd::json

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Foundation/Json.h"
+
+namespace json = fnd::json;
+using Value = nlohmann::json;
+
+TEST(JsonReading, EachKindOfValueReadAsEachType) {
+    const Value reply = Value::parse(R"({
+        "aId": 12, "big": 9007199254740993, "score": 3.5, "whole": 2.0,
+        "code": "99", "name": "中一班", "null": null, "yes": true,
+        "list": [1, 2], "object": {"a": 1}, "negative": -4.9
+    })");
+    struct Case {
+        const char* key;
+        std::string text;
+        int64_t integer;
+        double number;
+        bool flag;
+    };
+    const Case cases[] = {
+        {"aId", "12", 12, 12, true},
+        {"big", "9007199254740993", 9007199254740993, 9007199254740992.0, true},
+        {"score", "3.5", 3, 3.5, true},
+        {"whole", "2", 2, 2, true},
+        {"code", "99", 99, 99, true},
+        {"name", "中一班", 0, 0, false},
+        {"null", "", 0, 0, false},
+        {"missing", "", 0, 0, false},
+        {"yes", "1", 1, 1, true},
+        {"list", "", 0, 0, false},
+        {"object", "", 0, 0, false},
+        {"negative", "-4.9", -4, -4.9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(json::text(reply, c.key), c.text);
+        EXPECT_EQ(json::integer(reply, c.key), c.integer);
+        EXPECT_DOUBLE_EQ(json::number(reply, c.key), c.number);
+        EXPECT_EQ(json::boolean(reply, c.key), c.flag);
+    }
+    EXPECT_EQ(json::array(reply, "list"), Value::array({1, 2}));
+    EXPECT_EQ(json::array(reply, "object"), Value::array());
+    EXPECT_EQ(json::array(reply, "null"), Value::array());
+    EXPECT_EQ(json::object(reply, "object"), Value({{"a", 1}}));
+    EXPECT_EQ(json::object(reply, "list"), Value::object());
+}
+
+TEST(JsonReading, NonObjectsAndHugeNumbersNeverThrow) {
+    for (const Value& notAnObject : {Value(), Value(3), Value("x"), Value::array({1})}) {
+        EXPECT_TRUE(json::field(notAnObject, "result").is_null());
+        EXPECT_EQ(json::integer(notAnObject, "result"), 0);
+        EXPECT_EQ(json::text(notAnObject, "msg"), "");
+    }
+    EXPECT_EQ(json::integer(Value(1e300)), INT64_MAX);
+    EXPECT_EQ(json::integer(Value(-1e300)), INT64_MIN);
+    EXPECT_EQ(json::integer(Value(18446744073709551615ull)), INT64_MAX);
+}
+
+TEST(JsonReading, ParsingReportsBadTextInsteadOfThrowing) {
+    EXPECT_EQ(json::parse(R"({"result":1})"), Value({{"result", 1}}));
+    EXPECT_EQ(json::parse("[1]"), Value::array({1}));
+    EXPECT_FALSE(json::parse("").has_value());
+    EXPECT_FALSE(json::parse("<html>").has_value());
+    EXPECT_FALSE(json::parse(R"({"result":1)").has_value());
+    EXPECT_FALSE(json::parse("\"\xFF\"").has_value()) << "invalid UTF-8";
+    EXPECT_TRUE(json::parseObject(R"({"result":1})").has_value());
+    EXPECT_FALSE(json::parseObject("[1]").has_value());
+    EXPECT_FALSE(json::parseObject("1").has_value());
+}
