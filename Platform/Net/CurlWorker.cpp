@@ -1,0 +1,241 @@
+#include "Platform/Net/CurlWorker.h"
+
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* userData) {
+    static_cast<std::string*>(userData)->append(data, size * count);
+    return size * count;
+}
+
+size_t appendHeader(char* data, size_t size, size_t count, void* userData) {
+    auto* headers = static_cast<Headers*>(userData);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers->clear();  // a new status line: an interim or redirected reply came first
+    } else if (auto colon = line.find(':'); colon != std::string::npos) {
+        auto valueStart = line.find_first_not_of(" \t", colon + 1);
+        headers->emplace_back(line.substr(0, colon),
+                              valueStart == std::string::npos ? std::string() : line.substr(valueStart));
+    }
+    return size * count;
+}
+
+}  // namespace
+
+struct CurlWorker::Active {
+    std::shared_ptr<HttpTransfer> transfer;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    Response response;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Active() {
+        if (easy) curl_easy_cleanup(easy);
+        if (mime) curl_mime_free(mime);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+CurlWorker::CurlWorker() {
+    initialiseCurlOnce();
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+}
+
+CurlWorker::~CurlWorker() {
+    stop();
+    curl_multi_cleanup(multi_);
+}
+
+void CurlWorker::start(std::shared_ptr<HttpTransfer> transfer) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            started_.push_back(std::move(transfer));
+            transfer = nullptr;
+        }
+    }
+    if (transfer) {
+        transfer->abandon();
+        return;
+    }
+    wake();
+}
+
+void CurlWorker::wake() {
+    curl_multi_wakeup(multi_);
+}
+
+void CurlWorker::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    wake();
+    if (thread_.joinable()) thread_.join();
+}
+
+void CurlWorker::run() {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        addStarted();
+        removeCancelled();
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        finishDone();
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    std::vector<std::shared_ptr<HttpTransfer>> left;
+    {
+        std::lock_guard lock(mutex_);
+        left.swap(started_);
+    }
+    for (auto& [easy, active] : active_) {
+        curl_multi_remove_handle(multi_, easy);
+        left.push_back(active->transfer);
+    }
+    active_.clear();
+    for (auto& transfer : left) transfer->abandon();
+}
+
+void CurlWorker::addStarted() {
+    std::vector<std::shared_ptr<HttpTransfer>> started;
+    {
+        std::lock_guard lock(mutex_);
+        started.swap(started_);
+    }
+    for (auto& transfer : started) {
+        if (transfer->isCancelled()) continue;
+        auto active = makeActive(std::move(transfer));
+        CURL* easy = active->easy;
+        curl_multi_add_handle(multi_, easy);
+        active_.emplace(easy, std::move(active));
+    }
+}
+
+void CurlWorker::removeCancelled() {
+    for (auto it = active_.begin(); it != active_.end();) {
+        if (it->second->transfer->isCancelled()) {
+            curl_multi_remove_handle(multi_, it->first);
+            it = active_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CurlWorker::finishDone() {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+    }
+}
+
+void CurlWorker::finish(CURL* easy, CURLcode code) {
+    auto it = active_.find(easy);
+    if (it == active_.end()) return;
+    std::unique_ptr<Active> active = std::move(it->second);
+    active_.erase(it);
+    curl_multi_remove_handle(multi_, easy);
+
+    long connects = 0;
+    curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+    connectionsOpened_ += connects;
+
+    Result result;
+    if (code == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        active->response.status = static_cast<int>(status);
+        result.response = std::move(active->response);
+    } else {
+        Error error;
+        error.kind = code == CURLE_OPERATION_TIMEDOUT ? Error::Kind::TimedOut : Error::Kind::ConnectionFailed;
+        error.message = active->errorText[0] ? active->errorText : curl_easy_strerror(code);
+        result.error = std::move(error);
+    }
+    active->transfer->deliver(std::move(result));
+}
+
+std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpTransfer> transfer) {
+    auto active = std::make_unique<Active>();
+    active->transfer = std::move(transfer);
+    const HttpTransfer::Request& request = active->transfer->request();
+    CURL* easy = curl_easy_init();
+    active->easy = easy;
+
+    std::string url = request.url;
+    if (request.method == HttpTransfer::Method::Get && !request.fields.empty()) {
+        url += url.find('?') == std::string::npos ? '?' : '&';
+        url += request.fields.urlEncoded();
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.options.timeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, request.options.reuseConnection ? 0L : 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &active->response.body);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &active->response.headers);
+
+    // No "Expect: 100-continue" round trip before large bodies.
+    active->headers = curl_slist_append(active->headers, "Expect:");
+    for (const auto& [name, value] : request.options.headers) {
+        active->headers = curl_slist_append(active->headers, (name + ": " + value).c_str());
+    }
+
+    switch (request.method) {
+        case HttpTransfer::Method::Get:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpTransfer::Method::PostForm: {
+            std::string body = request.fields.urlEncoded();
+            active->headers = curl_slist_append(
+                active->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+            break;
+        }
+        case HttpTransfer::Method::PostMultipart: {
+            active->mime = curl_mime_init(easy);
+            for (const auto& [name, value] : request.fields) {
+                curl_mimepart* part = curl_mime_addpart(active->mime);
+                curl_mime_name(part, name.c_str());
+                curl_mime_data(part, value.data(), value.size());
+            }
+            for (const FilePart& file : request.files) {
+                curl_mimepart* part = curl_mime_addpart(active->mime);
+                curl_mime_name(part, file.fieldName.c_str());
+                curl_mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+                curl_mime_filename(part, file.fileName.c_str());
+                curl_mime_type(part, file.contentType.c_str());
+            }
+            curl_easy_setopt(easy, CURLOPT_MIMEPOST, active->mime);
+            break;
+        }
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
+    return active;
+}
+
+}  // namespace net

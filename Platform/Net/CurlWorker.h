@@ -1,0 +1,53 @@
+#pragma once
+// The transfer thread: one curl multi handle that runs every request of a client, so
+// connections to a host stay open and are reused. Results go to the main loop through
+// HttpTransfer::deliver.
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Platform/Net/HttpTransfer.h"
+
+namespace net {
+
+class CurlWorker {
+public:
+    CurlWorker();
+    ~CurlWorker();
+    CurlWorker(const CurlWorker&) = delete;
+    CurlWorker& operator=(const CurlWorker&) = delete;
+
+    // Any thread.
+    void start(std::shared_ptr<HttpTransfer> transfer);
+    void wake();
+    void stop();  // transfers still running get a Cancelled error
+
+    // Connections opened so far (a reused connection is not counted again).
+    long connectionsOpened() const { return connectionsOpened_; }
+
+private:
+    struct Active;
+
+    void run();
+    void addStarted();
+    void removeCancelled();
+    void finishDone();
+    void finish(CURL* easy, CURLcode code);
+    std::unique_ptr<Active> makeActive(std::shared_ptr<HttpTransfer> transfer);
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<HttpTransfer>> started_;
+    bool stopping_ = false;
+    std::map<CURL*, std::unique_ptr<Active>> active_;  // transfer thread only
+    std::atomic<long> connectionsOpened_{0};
+};
+
+}  // namespace net

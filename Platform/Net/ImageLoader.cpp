@@ -1,0 +1,114 @@
+#include "Platform/Net/ImageLoader.h"
+
+#include <vector>
+
+#include "Platform/Foundation/AppContainer.h"
+#include "Platform/Foundation/FileManager.h"
+
+namespace net {
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+ImageLoader& ImageLoader::shared() {
+    static ImageLoader loader(
+        [] {
+            return fnd::FileManager::joinPath(fnd::AppContainer::homePath(), "Library/Caches/images");
+        },
+        HttpClient::shared());
+    return loader;
+}
+
+ImageLoader::ImageLoader(std::string cacheFolder, HttpClient& client)
+    : ImageLoader([folder = std::move(cacheFolder)] { return folder; }, client) {}
+
+ImageLoader::ImageLoader(std::function<std::string()> cacheFolder, HttpClient& client)
+    : client_(client), disk_(std::move(cacheFolder)) {}
+
+ImageLoader::~ImageLoader() {
+    for (auto& [url, handle] : downloads_) handle.cancel();
+}
+
+void ImageLoader::setImage(const void* target, const std::string& url, const gfx::Image& placeholder,
+                           Apply apply) {
+    waiting_.erase(target);
+    if (!apply) return;
+    if (url.empty()) {
+        apply(placeholder);
+        return;
+    }
+    if (gfx::Image cached = memory_.find(url)) {
+        apply(cached);
+        return;
+    }
+    apply(placeholder);
+    if (auto bytes = disk_.read(url)) {
+        if (gfx::Image stored = gfx::Image::fromData(bytesOf(*bytes))) {
+            memory_.insert(url, stored);
+            apply(stored);
+            return;
+        }
+        disk_.remove(url);
+    }
+    waiting_[target] = {url, std::move(apply)};
+    download(url);
+}
+
+void ImageLoader::cancel(const void* target) {
+    waiting_.erase(target);
+}
+
+void ImageLoader::removeImage(const std::string& url) {
+    memory_.remove(url);
+    disk_.remove(url);
+}
+
+gfx::Image ImageLoader::cachedImage(const std::string& url) {
+    if (gfx::Image cached = memory_.find(url)) return cached;
+    if (auto bytes = disk_.read(url)) return gfx::Image::fromData(bytesOf(*bytes));
+    return {};
+}
+
+void ImageLoader::clearMemory() {
+    memory_.clear();
+}
+
+void ImageLoader::download(const std::string& url) {
+    if (downloads_.count(url)) return;  // one download serves every target of the address
+    RequestOptions options;
+    options.timeoutSeconds = timeoutSeconds;
+    // The completion runs on the main loop and never after the destructor cancelled it.
+    downloads_[url] = client_.get(
+        url, {}, [this, url](const Result& result) { finished(url, result); }, options);
+}
+
+void ImageLoader::finished(const std::string& url, const Result& result) {
+    downloads_.erase(url);
+    gfx::Image image;
+    if (result.ok() && result.response.status >= 200 && result.response.status <= 299) {
+        image = gfx::Image::fromData(bytesOf(result.response.body));
+        if (image) {
+            memory_.insert(url, image);
+            disk_.write(url, result.response.body);
+        }
+    }
+    // Targets that still ask for this address; an apply may ask for another image at once.
+    std::vector<Apply> applies;
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->second.url == url) {
+            applies.push_back(std::move(it->second.apply));
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!image) return;  // the placeholder stays
+    for (auto& apply : applies) apply(image);
+}
+
+}  // namespace net

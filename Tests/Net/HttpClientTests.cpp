@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Net/HttpClient.h"
+#include "Platform/Net/JsonReply.h"
+#include "Tests/Support/Server/ApiServer.h"
+
+using net::Error;
+using net::FormFields;
+using net::HttpClient;
+using net::Result;
+using support::ApiServer;
+using support::ScriptedReply;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { loop.reset(); }
+    void TearDown() override { loop.reset(); }
+
+    // Posts and runs the main loop until the completion has run; answers what it got.
+    Result postAndWait(const std::string& endpoint, const FormFields& fields, net::RequestOptions options = {}) {
+        std::optional<Result> got;
+        client.postForm(server.apiBase() + endpoint, fields, [&](const Result& result) { got = result; },
+                        options);
+        EXPECT_TRUE(loop.runUntilIdle(20));
+        EXPECT_TRUE(got.has_value());
+        return got.value_or(Result{});
+    }
+
+    fnd::RunLoop& loop = fnd::RunLoop::main();
+    HttpClient& client = HttpClient::shared();
+    ApiServer server;
+};
+
+const std::vector<std::pair<std::string, std::string>> kAwkwardValues = {
+    {"ampersand", "a&b"},
+    {"equals", "x=y=z"},
+    {"plus", "1+1 2"},
+    {"percent", "100%25 %"},
+    {"cjk", "中文 内容，今天"},
+    {"emoji", "😀"},
+    {"empty", ""},
+    {"new lines", "line 1\r\nline 2"},
+    {"名字", "值"},
+};
+
+TEST_F(HttpClientTest, FormFieldsReachTheServerExactlyAndInOrder) {
+    server.reply("sendMessage", {{"result", 1}});
+    FormFields fields;
+    for (const auto& [name, value] : kAwkwardValues) fields.set(name, value);
+    fields.set("accountId", int64_t{9007199254740993});
+    fields.set("negative", -12);
+    fields.set("ratio", 0.25);
+    fields.set("flag", true);
+    fields.set("plus", "replaced+");  // a name occurs once; setting it again keeps its place
+
+    Result result = postAndWait("sendMessage", fields);
+    ASSERT_TRUE(result.ok()) << result.error->message;
+    EXPECT_EQ(result.response.status, 200);
+
+    const auto& form = server.last("sendMessage").form;
+    std::vector<std::pair<std::string, std::string>> expected = kAwkwardValues;
+    expected[2].second = "replaced+";
+    expected.insert(expected.end(), {{"accountId", "9007199254740993"},
+                                     {"negative", "-12"},
+                                     {"ratio", "0.25"},
+                                     {"flag", "1"}});
+    EXPECT_EQ(std::vector(form.begin(), form.end()), expected);
+    EXPECT_EQ(server.last("sendMessage").method, "POST");
+}
+
+TEST_F(HttpClientTest, MultipartTextAndFilePartsReachTheServer) {
+    server.reply("addMessage", {{"result", 1}});
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0, '\r', '\n', '-', '-', 0xFF};
+    std::vector<uint8_t> amr = {'#', '!', 'A', 'M', 'R', '\n', 0, 1, 2};
+    FormFields fields;
+    for (const auto& [name, value] : kAwkwardValues) fields.set(name, value);
+    fields.set("classId", 12);
+
+    std::optional<Result> got;
+    client.postMultipart(server.apiBase() + "addMessage", fields,
+                         {{"files0", "7_0_0.png", "image/png", png}, {"files1", "语音.amr", "audio/amr", amr}},
+                         [&](const Result& result) { got = result; });
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_TRUE(got && got->ok());
+
+    auto request = server.last("addMessage");
+    EXPECT_EQ(request.contentType.rfind("multipart/form-data", 0), 0u);
+    std::vector<std::pair<std::string, std::string>> expected = kAwkwardValues;
+    expected.emplace_back("classId", "12");
+    EXPECT_EQ(std::vector(request.form.begin(), request.form.end()), expected);
+    ASSERT_EQ(request.files.size(), 2u);
+    EXPECT_EQ(request.files[0].name, "files0");
+    EXPECT_EQ(request.files[0].filename, "7_0_0.png");
+    EXPECT_EQ(request.files[0].contentType, "image/png");
+    EXPECT_EQ(request.files[0].bytes, std::string(png.begin(), png.end()));
+    EXPECT_EQ(request.files[1].name, "files1");
+    EXPECT_EQ(request.files[1].filename, "语音.amr");
+    EXPECT_EQ(request.files[1].contentType, "audio/amr");
+    EXPECT_EQ(request.files[1].bytes, std::string(amr.begin(), amr.end()));
+}
+
+TEST_F(HttpClientTest, GetSendsItsFieldsInTheQuery) {
+    server.reply("checkUpdate", ScriptedReply::json({{"result", 1}}, 201));
+    std::optional<Result> got;
+    client.get(server.apiBase() + "checkUpdate?deviceType=2", {{"type", 2}, {"name", "a&b 中"}},
+               [&](const Result& result) { got = result; });
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_TRUE(got && got->ok());
+    EXPECT_EQ(got->response.status, 201);
+    EXPECT_EQ(got->response.header("content-type"), "application/json");
+    EXPECT_EQ(got->response.body, R"({"result":1})");
+    auto request = server.last("checkUpdate");
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.query.names(), (std::vector<std::string>{"deviceType", "type", "name"}));
+    EXPECT_EQ(request.query.at("name"), "a&b 中");
+}
+
+TEST_F(HttpClientTest, FailuresReachTheCompletionOnTheMainLoop) {
+    struct Case {
+        const char* name;
+        std::function<std::string(ApiServer&)> prepare;  // answers the address to post to
+        Error::Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"time-out",
+         [](ApiServer& s) {
+             s.reply("slow", ScriptedReply::json({{"result", 1}}).delayed(5));
+             return s.apiBase() + "slow";
+         },
+         Error::Kind::TimedOut},
+        {"dropped connection",
+         [](ApiServer& s) {
+             s.reply("drop", ScriptedReply::dropConnection());
+             return s.apiBase() + "drop";
+         },
+         Error::Kind::ConnectionFailed},
+        {"nobody listening",
+         [](ApiServer&) {
+             ApiServer gone;
+             std::string url = gone.apiBase() + "x";
+             gone.stop();
+             return url;
+         },
+         Error::Kind::ConnectionFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string url = c.prepare(server);
+        std::optional<Result> got;
+        bool onLoopThread = false;
+        net::RequestOptions options;
+        options.timeoutSeconds = 0.3;
+        client.postForm(url, {{"a", 1}}, [&](const Result& result) {
+            got = result;
+            onLoopThread = loop.isLoopThread();
+        }, options);
+        ASSERT_TRUE(loop.runUntilIdle(20));
+        ASSERT_TRUE(got.has_value());
+        ASSERT_FALSE(got->ok());
+        EXPECT_EQ(got->error->kind, c.kind) << got->error->message;
+        EXPECT_FALSE(got->error->message.empty());
+        EXPECT_TRUE(onLoopThread);
+    }
+}
+
+TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
+    server.reply("slow", ScriptedReply::json({{"result", 1}}).delayed(0.3));
+    server.reply("fast", {{"result", 1}});
+    bool slowCompleted = false, fastCompleted = false;
+
+    auto inFlight = client.postForm(server.apiBase() + "slow", {}, [&](const Result&) { slowCompleted = true; });
+    EXPECT_TRUE(inFlight.isPending());
+    inFlight.cancel();
+    EXPECT_FALSE(inFlight.isPending());
+
+    // A reply that has already arrived, whose completion waits on the loop, is dropped too.
+    auto arrived = client.postForm(server.apiBase() + "fast", {}, [&](const Result&) { fastCompleted = true; });
+    for (int i = 0; i < 2000 && server.count("fast") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    arrived.cancel();
+
+    EXPECT_TRUE(loop.runUntilIdle(20)) << "a cancelled request holds no work";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(loop.runUntilIdle(20));
+    EXPECT_FALSE(slowCompleted);
+    EXPECT_FALSE(fastCompleted);
+}
+
+TEST_F(HttpClientTest, SequentialRequestsReuseOneConnectionUnlessTold) {
+    server.reply("ping", {{"result", 1}});
+    long before = client.connectionsOpened();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(postAndWait("ping", {{"i", i}}).ok());
+    EXPECT_EQ(client.connectionsOpened() - before, 1);
+    EXPECT_EQ(server.connectionCount(), 1);
+
+    server.clearRequests();
+    net::RequestOptions closeAfter;
+    closeAfter.reuseConnection = false;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(postAndWait("ping", {{"i", i}}, closeAfter).ok());
+    EXPECT_EQ(server.connectionCount(), 3);
+}
+
+TEST_F(HttpClientTest, JsonReplyThatIsNotAnObjectIsAFailure) {
+    struct Case {
+        const char* name;
+        ScriptedReply reply;
+        std::optional<Error::Kind> failure;  // nothing: success
+    };
+    const std::vector<Case> cases = {
+        {"object", ScriptedReply::json({{"result", 1}, {"msg", "好"}}), std::nullopt},
+        {"html page", ScriptedReply::text("<html>502 Bad Gateway</html>", "text/html"), Error::Kind::BadReply},
+        {"list", ScriptedReply::json(nlohmann::json::array({1, 2})), Error::Kind::BadReply},
+        {"number", ScriptedReply::text("42", "application/json"), Error::Kind::BadReply},
+        {"null", ScriptedReply::text("null", "application/json"), Error::Kind::BadReply},
+        {"empty", ScriptedReply::text("", "application/json"), Error::Kind::BadReply},
+        {"truncated", ScriptedReply::text(R"({"result":1,)", "application/json"), Error::Kind::BadReply},
+        {"server error", ScriptedReply::json({{"result", 1}}, 500), Error::Kind::BadStatus},
+        {"dropped", ScriptedReply::dropConnection(), Error::Kind::ConnectionFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.enqueue("queryAtteList", c.reply);
+        std::optional<nlohmann::json> reply;
+        std::optional<Error> error;
+        client.postForm(server.apiBase() + "queryAtteList", {},
+                        net::jsonCompletion([&](const nlohmann::json& json) { reply = json; },
+                                            [&](const Error& e) { error = e; }));
+        ASSERT_TRUE(loop.runUntilIdle(20));
+        if (c.failure) {
+            EXPECT_FALSE(reply.has_value());
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->kind, *c.failure) << error->message;
+        } else {
+            EXPECT_FALSE(error.has_value());
+            ASSERT_TRUE(reply.has_value());
+            EXPECT_EQ(reply->at("msg"), "好");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+#include "Tests/Support/Server/ApiServer.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "Tests/Support/Server/ConnectionSockets.h"
+
+namespace support {
+
+namespace {
+
+const std::string kApiPrefix = "/jx/api/";
+const std::string kRecipePath = "/video/pwlqa/index.php";
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string contentTypeForFile(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".png") return "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".gif") return "image/gif";
+    if (extension == ".amr") return "audio/amr";
+    if (extension == ".json") return "application/json";
+    if (extension == ".html") return "text/html; charset=utf-8";
+    if (extension == ".txt") return "text/plain; charset=utf-8";
+    return "application/octet-stream";
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+ApiServer::ApiServer(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) {
+    server_ = std::make_unique<httplib::Server>();
+    // Connections stay open as long as the client keeps them, as a production server's do.
+    server_->set_keep_alive_max_count(1u << 30);
+    server_->set_keep_alive_timeout(60);
+    server_->set_tcp_nodelay(true);
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response, nullptr);
+    });
+    server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader& reader) { handle(request, response, &reader); });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the stand-in API server found no free port");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ApiServer::~ApiServer() {
+    stop();
+}
+
+std::string ApiServer::rootUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+std::string ApiServer::apiBase() const {
+    return rootUrl() + "jx/api/";
+}
+
+void ApiServer::reply(const std::string& endpoint, ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    defaults_[endpoint] = std::move(reply);
+}
+
+void ApiServer::reply(const std::string& endpoint, const nlohmann::json& body) {
+    reply(endpoint, ScriptedReply::json(body));
+}
+
+void ApiServer::enqueue(const std::string& endpoint, ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    queues_[endpoint].push_back(std::move(reply));
+}
+
+void ApiServer::enqueue(const std::string& endpoint, const nlohmann::json& body) {
+    enqueue(endpoint, ScriptedReply::json(body));
+}
+
+int ApiServer::loadReplies(const std::filesystem::path& folder) {
+    int loaded = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        reply(entry.path().stem().string(), ScriptedReply::text(readFile(entry.path()), "application/json"));
+        ++loaded;
+    }
+    return loaded;
+}
+
+void ApiServer::setFileRoot(std::filesystem::path fileRoot) {
+    std::lock_guard lock(mutex_);
+    fileRoot_ = std::move(fileRoot);
+}
+
+std::vector<RecordedRequest> ApiServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<RecordedRequest> ApiServer::requests(const std::string& endpoint) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> matching;
+    for (const auto& request : requests_) {
+        if (request.endpoint == endpoint) matching.push_back(request);
+    }
+    return matching;
+}
+
+RecordedRequest ApiServer::last(const std::string& endpoint) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = requests_.rbegin(); it != requests_.rend(); ++it) {
+        if (it->endpoint == endpoint) return *it;
+    }
+    throw std::out_of_range("the stand-in server received no \"" + endpoint + "\" request");
+}
+
+int ApiServer::count(const std::string& endpoint) const {
+    return static_cast<int>(requests(endpoint).size());
+}
+
+int ApiServer::connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(connections_.size());
+}
+
+void ApiServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+    connections_.clear();
+}
+
+void ApiServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopped_) return;
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    server_->stop();
+    // Idle keep-alive connections would otherwise hold the server's threads for their time-out.
+    for (int socket : connectionSockets(port_)) shutDownSocket(socket);
+    if (thread_.joinable()) thread_.join();
+}
+
+void ApiServer::handle(const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader* reader) {
+    RecordedRequest recorded = record(request, reader);
+    std::optional<ScriptedReply> reply;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(recorded);
+        connections_.insert(recorded.remotePort);
+        auto queued = queues_.find(recorded.endpoint);
+        if (queued != queues_.end() && !queued->second.empty()) {
+            reply = std::move(queued->second.front());
+            queued->second.pop_front();
+        } else if (auto standing = defaults_.find(recorded.endpoint); standing != defaults_.end()) {
+            reply = standing->second;
+        }
+    }
+    if (!reply) {
+        if (recorded.method == "GET" && serveFile(recorded, response)) return;
+        response.status = 404;
+        response.set_content("no reply scripted for \"" + recorded.endpoint + "\"", "text/plain; charset=utf-8");
+        return;
+    }
+    if (reply->delaySeconds > 0 && !waitUnlessStopping(reply->delaySeconds)) {
+        response.status = 503;
+        return;
+    }
+    if (reply->drop) {
+        dropConnection(recorded.remotePort);
+        return;
+    }
+    response.status = reply->statusCode;
+    response.set_content(reply->body, reply->contentType);
+}
+
+RecordedRequest ApiServer::record(const httplib::Request& request, const httplib::ContentReader* reader) {
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    recorded.path = request.path;
+    recorded.remotePort = request.remote_port;
+    recorded.contentType = request.get_header_value("Content-Type");
+    if (auto question = request.target.find('?'); question != std::string::npos) {
+        recorded.query = Fields::parseUrlEncoded(request.target.substr(question + 1));
+    }
+
+    if (reader && request.is_multipart_form_data()) {
+        std::vector<UploadedFile> parts;
+        (*reader)(
+            [&](const httplib::MultipartFormData& header) {
+                parts.push_back({header.name, header.filename, header.content_type, {}});
+                return true;
+            },
+            [&](const char* data, size_t length) {
+                parts.back().bytes.append(data, length);
+                return true;
+            });
+        for (auto& part : parts) {
+            if (part.filename.empty()) {
+                recorded.form.add(part.name, part.bytes);
+            } else {
+                recorded.files.push_back(std::move(part));
+            }
+        }
+    } else if (reader) {
+        (*reader)([&](const char* data, size_t length) {
+            recorded.body.append(data, length);
+            return true;
+        });
+        if (startsWith(recorded.contentType, "application/x-www-form-urlencoded")) {
+            recorded.form = Fields::parseUrlEncoded(recorded.body);
+        }
+    }
+
+    if (startsWith(recorded.path, kApiPrefix)) {
+        recorded.endpoint = recorded.path.substr(kApiPrefix.size());
+    } else if (recorded.path == kRecipePath) {
+        recorded.endpoint = recorded.query.contains("a") ? recorded.query.at("a") : "";
+    } else {
+        recorded.endpoint = recorded.path;
+    }
+    return recorded;
+}
+
+bool ApiServer::serveFile(const RecordedRequest& request, httplib::Response& response) {
+    std::filesystem::path root;
+    {
+        std::lock_guard lock(mutex_);
+        root = fileRoot_;
+    }
+    if (root.empty()) return false;
+    std::filesystem::path relative = std::filesystem::path(request.path).relative_path();
+    for (const auto& segment : relative) {
+        if (segment == "..") return false;
+    }
+    std::filesystem::path file = root / relative;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    response.status = 200;
+    response.set_content(readFile(file), contentTypeForFile(file));
+    return true;
+}
+
+void ApiServer::dropConnection(int remotePort) {
+    // The headers and the start of the body, then nothing: the client sees a reply cut off.
+    static const std::string partial =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{\"result\":";
+    for (int socket : connectionSockets(port_, remotePort)) {
+        ::send(socket, partial.data(), partial.size(), MSG_NOSIGNAL);
+        shutDownSocket(socket);
+    }
+}
+
+bool ApiServer::waitUnlessStopping(double seconds) {
+    std::unique_lock lock(mutex_);
+    return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
+}
+
+}  // namespace support
