@@ -1,0 +1,260 @@
+#include "Platform/Store/Context.h"
+
+#include <algorithm>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Store/Transaction.h"
+
+namespace store {
+
+namespace {
+
+constexpr size_t kFirstSweep = 1024;
+
+Value readColumn(const Statement& row, int column, AttributeType type) {
+    if (row.isNull(column)) return {};
+    switch (type) {
+        case AttributeType::String: return row.columnText(column);
+        case AttributeType::Int64:
+        case AttributeType::Bool: return row.columnInt64(column);
+        case AttributeType::Double:
+        case AttributeType::Date: return row.columnDouble(column);
+        case AttributeType::Binary: return row.columnBlob(column);
+    }
+    return {};
+}
+
+void bindAll(Statement& statement, const std::vector<Value>& values, int first = 1) {
+    for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
+}
+
+}  // namespace
+
+Context::Context(std::shared_ptr<PersistentStore> store)
+    : store_(std::move(store)),
+      registered_(store_->model().entities().size()),
+      sweepAt_(store_->model().entities().size(), kFirstSweep) {}
+
+Context::~Context() {
+    for (auto& objects : registered_) {
+        for (auto& [rowId, weak] : objects) {
+            if (auto object = weak.lock()) object->context_ = nullptr;
+        }
+    }
+    for (auto& object : inserted_) detach(*object);
+}
+
+void Context::checkThread() const {
+    if (!fnd::RunLoop::main().isLoopThread())
+        throw StoreError("the object context is used on the main loop only");
+}
+
+std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityName) {
+    checkThread();
+    const EntityDescription& entity = model().entity(entityName);
+    auto object = entity.makeObject();
+    object->entity_ = &entity;
+    object->model_ = store_->sharedModel();
+    object->context_ = this;
+    object->state_ = ManagedObject::State::Inserted;
+    object->values_.reserve(entity.attributes().size());
+    for (const auto& attribute : entity.attributes()) object->values_.push_back(attribute.defaultValue);
+    inserted_.push_back(object);
+    return object;
+}
+
+std::string Context::selectSql(const FetchRequest& request, const EntityDescription& entity,
+                               std::vector<Value>& values) const {
+    std::string sql = store_->sql(entity.indexInModel()).selectPrefix;
+    if (!request.predicate.isEmpty()) {
+        sql += " WHERE ";
+        request.predicate.appendSql(entity, sql, values);
+    }
+    for (size_t i = 0; i < request.sortDescriptors.size(); ++i) {
+        const auto& sort = request.sortDescriptors[i];
+        entity.attributeIndex(sort.key);  // throws for an unknown key
+        sql += i == 0 ? " ORDER BY " : ", ";
+        sql += quotedIdentifier(sort.key);
+        sql += sort.ascending ? " ASC" : " DESC";
+    }
+    sql += " LIMIT ? OFFSET ?";
+    return sql;
+}
+
+std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& request) {
+    checkThread();
+    const EntityDescription& entity = model().entity(request.entityName);
+    std::vector<Value> values;
+    Statement& statement = store_->database().cached(selectSql(request, entity, values));
+    bindAll(statement, values);
+    int next = static_cast<int>(values.size()) + 1;
+    statement.bindInt64(next, request.fetchLimit > 0 ? request.fetchLimit : -1);
+    statement.bindInt64(next + 1, request.fetchOffset);
+
+    std::vector<std::shared_ptr<ManagedObject>> objects;
+    try {
+        while (statement.step()) {
+            auto object = objectForRow(entity, statement.columnInt64(0), statement);
+            if (!object->isDeleted()) objects.push_back(std::move(object));
+        }
+    } catch (...) {
+        statement.reset();
+        throw;
+    }
+    statement.reset();
+    return objects;
+}
+
+std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& entity, int64_t rowId,
+                                                     Statement& row) {
+    size_t entityIndex = entity.indexInModel();
+    auto& objects = registered_[entityIndex];
+    if (objects.size() >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
+    auto& slot = objects[rowId];
+    if (auto live = slot.lock()) return live;
+
+    auto object = entity.makeObject();
+    object->entity_ = &entity;
+    object->model_ = store_->sharedModel();
+    object->context_ = this;
+    object->rowId_ = rowId;
+    object->state_ = ManagedObject::State::Persistent;
+    const auto& attributes = entity.attributes();
+    object->values_.reserve(attributes.size());
+    for (size_t i = 0; i < attributes.size(); ++i)
+        object->values_.push_back(readColumn(row, static_cast<int>(i) + 1, attributes[i].type));
+    slot = object;
+    return object;
+}
+
+void Context::sweepIdentityMap(size_t entityIndex) {
+    auto& objects = registered_[entityIndex];
+    std::erase_if(objects, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt_[entityIndex] = std::max(kFirstSweep, objects.size() * 2);
+}
+
+int64_t Context::count(const FetchRequest& request) {
+    checkThread();
+    const EntityDescription& entity = model().entity(request.entityName);
+    std::vector<Value> values;
+    std::string where;
+    if (!request.predicate.isEmpty()) {
+        where = " WHERE ";
+        request.predicate.appendSql(entity, where, values);
+    }
+    std::string sql;
+    bool window = request.fetchLimit > 0 || request.fetchOffset > 0;
+    if (window) {
+        sql = "SELECT COUNT(*) FROM (SELECT 1 FROM " + quotedIdentifier(entity.name()) + where + " LIMIT ? OFFSET ?)";
+    } else {
+        sql = store_->sql(entity.indexInModel()).countPrefix + where;
+    }
+    Statement& statement = store_->database().cached(sql);
+    bindAll(statement, values);
+    if (window) {
+        int next = static_cast<int>(values.size()) + 1;
+        statement.bindInt64(next, request.fetchLimit > 0 ? request.fetchLimit : -1);
+        statement.bindInt64(next + 1, request.fetchOffset);
+    }
+    int64_t rows = statement.step() ? statement.columnInt64(0) : 0;
+    statement.reset();
+    return rows;
+}
+
+void Context::deleteObject(const std::shared_ptr<ManagedObject>& object) {
+    checkThread();
+    if (!object || object->context_ != this) throw StoreError("the object does not belong to this context");
+    switch (object->state_) {
+        case ManagedObject::State::Inserted:
+            std::erase(inserted_, object);
+            detach(*object);
+            break;
+        case ManagedObject::State::Persistent:
+            object->state_ = ManagedObject::State::Deleted;
+            deleted_.push_back(object);
+            break;
+        default: break;
+    }
+}
+
+void Context::willChange(ManagedObject& object) {
+    checkThread();
+    if (object.changed_ || object.state_ == ManagedObject::State::Inserted) return;
+    object.savedValues_ = object.values_;
+    object.changed_ = true;
+    updated_.push_back(object.shared_from_this());
+}
+
+bool Context::hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
+
+void Context::save() {
+    checkThread();
+    if (!hasChanges()) return;
+    Database& db = store_->database();
+    std::vector<int64_t> newRowIds;
+    newRowIds.reserve(inserted_.size());
+    {
+        Transaction transaction(db);
+        for (const auto& object : inserted_) {
+            Statement& insert = db.cached(store_->sql(object->entity_->indexInModel()).insert);
+            bindAll(insert, object->values_);
+            insert.run();
+            newRowIds.push_back(db.lastInsertRowId());
+        }
+        for (const auto& object : updated_) {
+            if (object->state_ != ManagedObject::State::Persistent) continue;
+            Statement& update = db.cached(store_->sql(object->entity_->indexInModel()).update);
+            bindAll(update, object->values_);
+            update.bindInt64(static_cast<int>(object->values_.size()) + 1, object->rowId_);
+            update.run();
+        }
+        for (const auto& object : deleted_) {
+            Statement& remove = db.cached(store_->sql(object->entity_->indexInModel()).remove);
+            remove.bindInt64(1, object->rowId_);
+            remove.run();
+        }
+        transaction.commit();
+    }
+
+    for (size_t i = 0; i < inserted_.size(); ++i) {
+        auto& object = inserted_[i];
+        object->rowId_ = newRowIds[i];
+        object->state_ = ManagedObject::State::Persistent;
+        size_t entityIndex = object->entity_->indexInModel();
+        if (registered_[entityIndex].size() >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
+        registered_[entityIndex][object->rowId_] = object;
+    }
+    for (auto& object : updated_) {
+        object->changed_ = false;
+        object->savedValues_.clear();
+    }
+    for (auto& object : deleted_) {
+        registered_[object->entity_->indexInModel()].erase(object->rowId_);
+        object->rowId_ = 0;
+        object->context_ = nullptr;
+    }
+    inserted_.clear();
+    updated_.clear();
+    deleted_.clear();
+}
+
+void Context::rollback() {
+    checkThread();
+    for (auto& object : inserted_) detach(*object);
+    for (auto& object : updated_) {
+        object->values_ = std::move(object->savedValues_);
+        object->savedValues_.clear();
+        object->changed_ = false;
+    }
+    for (auto& object : deleted_) object->state_ = ManagedObject::State::Persistent;
+    inserted_.clear();
+    updated_.clear();
+    deleted_.clear();
+}
+
+void Context::detach(ManagedObject& object) {
+    object.context_ = nullptr;
+    if (object.state_ == ManagedObject::State::Inserted) object.state_ = ManagedObject::State::Detached;
+}
+
+}  // namespace store

@@ -1,0 +1,89 @@
+#pragma once
+// The object context: makes, fetches, changes and deletes objects of a store, and writes all
+// changes at once with save(). It is used on the main loop only (a call from any other
+// thread throws StoreError); work from other threads hops to the main loop first.
+//
+// Identity: within one context a row is one object. A fetch that meets a row whose object
+// is still alive returns that same object, with any unsaved changes it carries.
+// Fetches and counts read the store as last saved: unsaved inserts are not found until the
+// save, objects deleted but not yet saved are left out of fetch results (after the limit).
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Store/FetchRequest.h"
+#include "Platform/Store/ManagedObject.h"
+#include "Platform/Store/PersistentStore.h"
+#include "Platform/Store/StoreError.h"
+
+namespace store {
+
+class Context {
+public:
+    explicit Context(std::shared_ptr<PersistentStore> store);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    // A new object of the entity, its attributes at their defaults; stored by the next save.
+    std::shared_ptr<ManagedObject> insertNewObject(std::string_view entityName);
+    template <class T>
+    std::shared_ptr<T> insertNewObject(std::string_view entityName) {
+        return as<T>(insertNewObject(entityName));
+    }
+
+    std::vector<std::shared_ptr<ManagedObject>> fetch(const FetchRequest& request);
+    template <class T>
+    std::vector<std::shared_ptr<T>> fetch(const FetchRequest& request) {
+        std::vector<std::shared_ptr<T>> typed;
+        for (auto& object : fetch(request)) typed.push_back(as<T>(std::move(object)));
+        return typed;
+    }
+
+    // How many rows the request would fetch (its limit and offset included).
+    int64_t count(const FetchRequest& request);
+
+    // Marks the object for deletion by the next save; an object never saved is dropped.
+    void deleteObject(const std::shared_ptr<ManagedObject>& object);
+
+    // Writes every insert, change and deletion in one transaction. On failure nothing is
+    // written, the changes stay pending and StoreError is thrown.
+    void save();
+
+    // Forgets every unsaved change: new objects are discarded, changed ones get their saved
+    // values back, deleted ones are kept.
+    void rollback();
+
+    bool hasChanges() const;
+
+    const Model& model() const { return store_->model(); }
+    PersistentStore& persistentStore() { return *store_; }
+
+private:
+    template <class T>
+    static std::shared_ptr<T> as(std::shared_ptr<ManagedObject> object) {
+        auto typed = std::dynamic_pointer_cast<T>(std::move(object));
+        if (!typed) throw StoreError("the entity's objects are not of the class asked for");
+        return typed;
+    }
+    friend class ManagedObject;
+    void checkThread() const;
+    void willChange(ManagedObject& object);
+    std::shared_ptr<ManagedObject> objectForRow(const EntityDescription& entity, int64_t rowId, Statement& row);
+    std::string selectSql(const FetchRequest& request, const EntityDescription& entity,
+                          std::vector<Value>& values) const;
+    void sweepIdentityMap(size_t entityIndex);
+    void detach(ManagedObject& object);
+
+    std::shared_ptr<PersistentStore> store_;
+    std::vector<std::shared_ptr<ManagedObject>> inserted_;
+    std::vector<std::shared_ptr<ManagedObject>> updated_;
+    std::vector<std::shared_ptr<ManagedObject>> deleted_;
+    // Per entity: row id -> live object.
+    std::vector<std::unordered_map<int64_t, std::weak_ptr<ManagedObject>>> registered_;
+    std::vector<size_t> sweepAt_;
+};
+
+}  // namespace store

@@ -1,0 +1,71 @@
+#include "Platform/Store/Database.h"
+
+#include <sqlite3.h>
+
+#include "Platform/Store/StoreError.h"
+
+namespace store {
+
+namespace {
+
+int openFlags(Database::OpenMode mode) {
+    switch (mode) {
+        case Database::OpenMode::ReadOnly: return SQLITE_OPEN_READONLY;
+        case Database::OpenMode::ReadWrite: return SQLITE_OPEN_READWRITE;
+        case Database::OpenMode::ReadWriteCreate: break;
+    }
+    return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+}
+
+}  // namespace
+
+Database::Database(const std::string& path, OpenMode mode) : path_(path) {
+    int code = sqlite3_open_v2(path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw StoreError(message, code & 0xff);
+    }
+    sqlite3_extended_result_codes(db_, 0);
+}
+
+Database::~Database() {
+    cache_.clear();  // statements first: they belong to the connection
+    sqlite3_close_v2(db_);
+}
+
+void Database::exec(std::string_view schemaSql) {
+    char* error = nullptr;
+    std::string sql(schemaSql);
+    int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        std::string message = "\"" + sql + "\" failed: " + (error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        throw StoreError(message, code & 0xff);
+    }
+}
+
+Statement Database::prepare(std::string_view sql) { return Statement(db_, sql); }
+
+Statement& Database::cached(const std::string& sql) {
+    auto found = cache_.find(sql);
+    if (found != cache_.end()) {
+        found->second->reset();
+        return *found->second;
+    }
+    auto statement = std::make_unique<Statement>(db_, sql);
+    return *cache_.emplace(sql, std::move(statement)).first->second;
+}
+
+void Database::setBusyTimeout(std::chrono::milliseconds timeout) {
+    sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
+}
+
+int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+}  // namespace store

@@ -1,0 +1,169 @@
+#include "Platform/Store/PersistentStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "Platform/Store/StoreError.h"
+#include "Platform/Store/Transaction.h"
+
+namespace store {
+
+namespace {
+
+const char* columnType(AttributeType type) {
+    switch (type) {
+        case AttributeType::String: return "TEXT";
+        case AttributeType::Int64:
+        case AttributeType::Bool: return "INTEGER";
+        case AttributeType::Double:
+        case AttributeType::Date: return "REAL";
+        case AttributeType::Binary: return "BLOB";
+    }
+    return "";
+}
+
+// The store's own refusal of a readable file (another model, a newer version).
+constexpr int kIncompatibleStore = -1;
+
+bool unreadable(const StoreError& error) {
+    return error.sqliteCode() == SQLITE_NOTADB || error.sqliteCode() == SQLITE_CORRUPT ||
+           error.sqliteCode() == kIncompatibleStore;
+}
+
+PersistentStore::EntitySql makeSql(const EntityDescription& entity) {
+    std::string table = quotedIdentifier(entity.name());
+    std::string columns, placeholders, assignments;
+    for (const auto& attribute : entity.attributes()) {
+        if (!columns.empty()) {
+            columns += ", ";
+            placeholders += ", ";
+            assignments += ", ";
+        }
+        columns += quotedIdentifier(attribute.name);
+        placeholders += '?';
+        assignments += quotedIdentifier(attribute.name) + " = ?";
+    }
+    PersistentStore::EntitySql sql;
+    if (columns.empty()) {
+        sql.insert = "INSERT INTO " + table + " DEFAULT VALUES";
+        sql.update = "UPDATE " + table + " SET Z_PK = Z_PK WHERE Z_PK = ?";
+        sql.selectPrefix = "SELECT Z_PK FROM " + table;
+    } else {
+        sql.insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+        sql.update = "UPDATE " + table + " SET " + assignments + " WHERE Z_PK = ?";
+        sql.selectPrefix = "SELECT Z_PK, " + columns + " FROM " + table;
+    }
+    sql.remove = "DELETE FROM " + table + " WHERE Z_PK = ?";
+    sql.countPrefix = "SELECT COUNT(*) FROM " + table;
+    return sql;
+}
+
+}  // namespace
+
+PersistentStore::PersistentStore(std::string path, std::shared_ptr<const Model> model)
+    : path_(std::move(path)), model_(std::move(model)) {
+    for (const auto& entity : model_->entities()) sql_.push_back(makeSql(entity));
+}
+
+std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, std::shared_ptr<const Model> model) {
+    if (!model) throw StoreError("a store needs a model");
+    std::shared_ptr<PersistentStore> store(new PersistentStore(path, std::move(model)));
+    try {
+        store->openAndMigrate();
+    } catch (const StoreError& error) {
+        if (!unreadable(error)) throw;
+        store->db_.reset();
+        store->movedAsidePath_ = store->moveAside();
+        std::cerr << "store: cannot open " << path << " (" << error.what() << "); moved it to "
+                  << store->movedAsidePath_ << " and created a new store\n";
+        store->openAndMigrate();
+    }
+    return store;
+}
+
+std::string PersistentStore::moveAside() const {
+    namespace fs = std::filesystem;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path_ + ".unreadable-" + std::to_string(n);
+        if (!fs::exists(target)) break;
+    }
+    fs::rename(path_, target);
+    // The journal files belong to the file that was moved; keep them beside it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code ignored;
+        if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, target + suffix, ignored);
+    }
+    return target;
+}
+
+void PersistentStore::openAndMigrate() {
+    auto db = std::make_unique<Database>(path_);
+    db->setBusyTimeout(std::chrono::seconds(5));
+    db->exec("PRAGMA journal_mode = WAL");
+    db->exec("PRAGMA synchronous = NORMAL");
+    db_ = std::move(db);
+
+    Transaction transaction(*db_);
+    db_->exec("CREATE TABLE IF NOT EXISTS Z_METADATA (name TEXT PRIMARY KEY, value)");
+    auto& read = db_->cached("SELECT value FROM Z_METADATA WHERE name = ?");
+    read.bindText(1, "model");
+    std::string storedModel = read.step() ? read.columnText(0) : "";
+    read.reset();
+    read.bindText(1, "version");
+    int64_t storedVersion = read.step() ? read.columnInt64(0) : 0;
+    read.reset();
+    if (!storedModel.empty() && storedModel != model_->name())
+        throw StoreError("the file holds the model " + storedModel + ", not " + model_->name(), kIncompatibleStore);
+    if (storedVersion > model_->version())
+        throw StoreError("the file was written by version " + std::to_string(storedVersion) + " of " +
+                             model_->name() + ", newer than " + std::to_string(model_->version()),
+                         kIncompatibleStore);
+
+    for (const auto& entity : model_->entities()) migrateEntity(entity);
+
+    auto& write = db_->cached("INSERT OR REPLACE INTO Z_METADATA (name, value) VALUES (?, ?)");
+    write.bindText(1, "model").bindText(2, model_->name()).run();
+    write.reset();
+    write.bindText(1, "version").bindInt64(2, model_->version()).run();
+    transaction.commit();
+}
+
+void PersistentStore::migrateEntity(const EntityDescription& entity) {
+    std::string table = quotedIdentifier(entity.name());
+    auto& columnsOf = db_->cached("SELECT name FROM pragma_table_info(?)");
+    columnsOf.bindText(1, entity.name());
+    std::vector<std::string> existing;
+    while (columnsOf.step()) existing.push_back(columnsOf.columnText(0));
+    columnsOf.reset();
+
+    if (existing.empty()) {
+        std::string create = "CREATE TABLE " + table + " (Z_PK INTEGER PRIMARY KEY";
+        for (const auto& attribute : entity.attributes())
+            create += ", " + quotedIdentifier(attribute.name) + " " + columnType(attribute.type);
+        db_->exec(create + ")");
+    } else {
+        for (const auto& attribute : entity.attributes()) {
+            if (std::find(existing.begin(), existing.end(), attribute.name) != existing.end()) continue;
+            std::string column = quotedIdentifier(attribute.name);
+            db_->exec("ALTER TABLE " + table + " ADD COLUMN " + column + " " + columnType(attribute.type));
+            if (!attribute.defaultValue.isNull()) {
+                Statement fill = db_->prepare("UPDATE " + table + " SET " + column + " = ?");
+                fill.bindValue(1, attribute.defaultValue).run();
+            }
+        }
+    }
+    for (const auto& index : entity.indices()) {
+        std::string name = entity.name(), columns;
+        for (const auto& attribute : index.attributes) {
+            name += "_" + attribute;
+            columns += (columns.empty() ? "" : ", ") + quotedIdentifier(attribute);
+        }
+        db_->exec("CREATE INDEX IF NOT EXISTS " + quotedIdentifier("Z_" + name) + " ON " + table + " (" + columns + ")");
+    }
+}
+
+}  // namespace store

@@ -1,0 +1,57 @@
+#pragma once
+// The SQLite file behind the object store, opened with a model. Each entity is a table of
+// the same name (the row id in "Z_PK", one column per attribute); the model's name and
+// version are kept in the table "Z_METADATA".
+//
+// Opening brings the file up to the model (lightweight migration): missing tables are
+// created, attributes the file lacks are added as columns and the rows already stored get
+// the attribute's default value, declared indices are created; all in one transaction.
+// A file that is not a database, is corrupt, or was written by another model or a newer
+// version is moved aside (renamed "<file>.unreadable-<n>") with a message on stderr, and a
+// new store is created in its place. Other failures (no such folder, the file is locked)
+// are thrown as StoreError and leave the file alone.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Store/Database.h"
+#include "Platform/Store/Model.h"
+
+namespace store {
+
+class PersistentStore {
+public:
+    static std::shared_ptr<PersistentStore> open(const std::string& path, std::shared_ptr<const Model> model);
+
+    Database& database() { return *db_; }
+    const Model& model() const { return *model_; }
+    const std::shared_ptr<const Model>& sharedModel() const { return model_; }
+    const std::string& path() const { return path_; }
+    // Where an unreadable file was moved on opening; empty when none was.
+    const std::string& movedAsidePath() const { return movedAsidePath_; }
+
+    // The statements of one entity (by its position in the model).
+    struct EntitySql {
+        std::string insert;        // all attribute columns, in order
+        std::string update;        // all attribute columns, then Z_PK
+        std::string remove;        // by Z_PK
+        std::string selectPrefix;  // SELECT Z_PK, columns... FROM table
+        std::string countPrefix;   // SELECT COUNT(*) FROM table
+    };
+    const EntitySql& sql(size_t entityIndex) const { return sql_[entityIndex]; }
+
+private:
+    PersistentStore(std::string path, std::shared_ptr<const Model> model);
+    void openAndMigrate();
+    void migrateEntity(const EntityDescription& entity);
+    std::string moveAside() const;
+
+    std::string path_;
+    std::shared_ptr<const Model> model_;
+    std::unique_ptr<Database> db_;
+    std::vector<EntitySql> sql_;
+    std::string movedAsidePath_;
+};
+
+}  // namespace store

@@ -1,0 +1,66 @@
+#pragma once
+// A prepared statement. Values reach SQL only through the bind calls (never as SQL text).
+// Parameter indices start at 1, column indices at 0, as in SQLite.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Platform/Store/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bindInt64(int index, int64_t value);
+    Statement& bindDouble(int index, double value);
+    Statement& bindText(int index, std::string_view value);
+    Statement& bindBlob(int index, const void* bytes, size_t size);
+    Statement& bindBlob(int index, const Blob& bytes) { return bindBlob(index, bytes.data(), bytes.size()); }
+    Statement& bindNull(int index);
+    Statement& bindValue(int index, const Value& value);
+    int parameterCount() const;
+
+    // Answers true while a row is ready, false when the statement is done; throws on error.
+    bool step();
+    // Steps to the end (for statements that return no rows).
+    void run();
+    // Makes the statement ready to run again, its bindings cleared.
+    void reset();
+
+    int columnCount() const;
+    std::string columnName(int column) const;
+    int columnIndex(std::string_view name) const;  // throws when no column has that name
+
+    bool isNull(int column) const;
+    int64_t columnInt64(int column) const;
+    double columnDouble(int column) const;
+    std::string columnText(int column) const;
+    Blob columnBlob(int column) const;
+    Value columnValue(int column) const;  // by the stored type of the column's value
+
+    bool isNull(std::string_view name) const { return isNull(columnIndex(name)); }
+    int64_t columnInt64(std::string_view name) const { return columnInt64(columnIndex(name)); }
+    double columnDouble(std::string_view name) const { return columnDouble(columnIndex(name)); }
+    std::string columnText(std::string_view name) const { return columnText(columnIndex(name)); }
+    Blob columnBlob(std::string_view name) const { return columnBlob(columnIndex(name)); }
+    Value columnValue(std::string_view name) const { return columnValue(columnIndex(name)); }
+
+    std::string sql() const;
+
+private:
+    void check(int code, const char* what) const;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace store

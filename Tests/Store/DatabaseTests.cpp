@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Store/Database.h"
+#include "Platform/Store/StoreError.h"
+#include "Platform/Store/Transaction.h"
+#include "Tests/Store/TempFolder.h"
+
+using store::Database;
+using store::StoreError;
+using store::Transaction;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override { db.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, score REAL, data BLOB)"); }
+    int64_t rows() {
+        auto& count = db.cached("SELECT COUNT(*) FROM t");
+        return count.step() ? count.columnInt64(0) : -1;
+    }
+    TempFolder folder;
+    Database db{folder.file("test.sqlite")};
+};
+
+const char* const kOddTexts[] = {
+    "O'Brien",
+    "it''s",
+    "\"quoted\"",
+    "'); DROP TABLE t; --",
+    "' OR '1'='1",
+    "back\\slash",
+    "%@ %d %s",
+    "semi;colon",
+    "王小明的家长",
+    "emoji 😀 and tab\tand\nnewline",
+    "   padded   ",
+    "",
+};
+
+TEST_F(DatabaseTest, OddTextIsStoredAndMatchedExactly) {
+    auto& insert = db.cached("INSERT INTO t (name) VALUES (?)");
+    for (const char* text : kOddTexts) {
+        insert.reset();
+        insert.bindText(1, text).run();
+    }
+    ASSERT_EQ(rows(), static_cast<int64_t>(std::size(kOddTexts)));
+    for (const char* text : kOddTexts) {
+        SCOPED_TRACE(text);
+        auto& find = db.cached("SELECT name FROM t WHERE name = ?");
+        find.bindText(1, text);
+        ASSERT_TRUE(find.step());
+        EXPECT_EQ(find.columnText("name"), text);
+        EXPECT_FALSE(find.step()) << "matched more than its own row";
+    }
+}
+
+TEST_F(DatabaseTest, TypedValuesRoundTripByIndexAndName) {
+    const store::Blob bytes = {0, 1, 0xff, 0, 'x'};
+    db.prepare("INSERT INTO t (id, name, score, data) VALUES (?, ?, ?, ?)")
+        .bindInt64(1, 9007199254740993)  // beyond a double's exact range
+        .bindNull(2)
+        .bindDouble(3, 2.5)
+        .bindBlob(4, bytes)
+        .run();
+    db.prepare("INSERT INTO t (id, data) VALUES (?, ?)").bindInt64(1, 1).bindBlob(2, store::Blob{}).run();
+
+    auto read = db.prepare("SELECT id, name, score, data FROM t ORDER BY id DESC");
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.columnInt64(0), 9007199254740993);
+    EXPECT_TRUE(read.isNull("name"));
+    EXPECT_EQ(read.columnDouble("score"), 2.5);
+    EXPECT_EQ(read.columnBlob("data"), bytes);
+    ASSERT_TRUE(read.step());
+    EXPECT_FALSE(read.isNull("data")) << "an empty blob is not a null";
+    EXPECT_TRUE(read.columnBlob("data").empty());
+    EXPECT_FALSE(read.step());
+    EXPECT_THROW(read.columnIndex("missing"), StoreError);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+    auto insert = [&](const char* name) { db.prepare("INSERT INTO t (name) VALUES (?)").bindText(1, name).run(); };
+    {
+        Transaction transaction(db);
+        insert("dropped");
+    }
+    EXPECT_EQ(rows(), 0);
+    EXPECT_FALSE(db.inTransaction());
+    {
+        Transaction transaction(db);
+        insert("kept");
+        EXPECT_THROW(Transaction nested(db), StoreError);
+        transaction.commit();
+    }
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(DatabaseTest, ErrorsCarrySqliteMessage) {
+    try {
+        db.prepare("SELECT nothing FROM t");
+        FAIL() << "no error";
+    } catch (const StoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("no such column: nothing"), std::string::npos) << error.what();
+    }
+    db.exec("CREATE TABLE u (name TEXT NOT NULL)");
+    auto insert = db.prepare("INSERT INTO u (name) VALUES (?)");
+    insert.bindNull(1);
+    EXPECT_THROW(insert.run(), StoreError);
+    EXPECT_THROW(Database(folder.file("missing/folder/x.sqlite")), StoreError);
+}
+
+}  // namespace

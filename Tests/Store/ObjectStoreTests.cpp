@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Store/Context.h"
+#include "Platform/Store/Database.h"
+#include "Platform/Store/Key.h"
+#include "Platform/Store/PersistentStore.h"
+#include "Tests/Store/TempFolder.h"
+
+using namespace store;
+
+namespace {
+
+// The test entity, written the way the app's entities are: typed accessors over a
+// ManagedObject.
+class ChatLine : public ManagedObject {
+public:
+    std::string owner() const { return getString("owner"); }
+    void setOwner(const std::string& owner) { setString("owner", owner); }
+    std::string conversation() const { return getString("conversation"); }
+    void setConversation(const std::string& id) { setString("conversation", id); }
+    std::string content() const { return getString("content"); }
+    void setContent(const std::string& text) { setString("content", text); }
+    double time() const { return getDate("time"); }
+    void setTime(double time) { setDate("time", time); }
+    int64_t kind() const { return getInt64("kind"); }
+    void setKind(int64_t kind) { setInt64("kind", kind); }
+};
+
+std::vector<AttributeDescription> chatLineAttributes() {
+    return {{"owner", AttributeType::String},
+            {"conversation", AttributeType::String},
+            {"content", AttributeType::String},
+            {"time", AttributeType::Date},
+            {"kind", AttributeType::Int64},
+            {"read", AttributeType::Bool, false},
+            {"score", AttributeType::Double},
+            {"payload", AttributeType::Binary}};
+}
+
+std::shared_ptr<const Model> modelVersion1() {
+    EntityDescription chatLine("ChatLine", chatLineAttributes(), {{{"owner", "conversation", "time"}}});
+    chatLine.setObjectClass<ChatLine>();
+    return std::make_shared<Model>("Chats", 1, std::vector<EntityDescription>{chatLine});
+}
+
+// Version 2 adds two attributes with defaults and a new entity.
+std::shared_ptr<const Model> modelVersion2() {
+    auto attributes = chatLineAttributes();
+    attributes.push_back({"hasSend", AttributeType::Int64, 1});
+    attributes.push_back({"label", AttributeType::String, "none"});
+    attributes.push_back({"note", AttributeType::String});
+    EntityDescription chatLine("ChatLine", attributes, {{{"owner", "conversation", "time"}}});
+    chatLine.setObjectClass<ChatLine>();
+    EntityDescription contact("Contact", {{"phoneName", AttributeType::String}});
+    return std::make_shared<Model>("Chats", 2, std::vector<EntityDescription>{chatLine, contact});
+}
+
+class ObjectStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { fnd::RunLoop::main().adoptCurrentThread(); }
+
+    std::unique_ptr<Context> openContext(std::shared_ptr<const Model> model = modelVersion1()) {
+        store = PersistentStore::open(path, std::move(model));
+        return std::make_unique<Context>(store);
+    }
+
+    std::shared_ptr<ChatLine> add(Context& context, const std::string& owner, const std::string& conversation,
+                                  double time, const std::string& content = "", int64_t kind = 0) {
+        auto line = context.insertNewObject<ChatLine>("ChatLine");
+        line->setOwner(owner);
+        line->setConversation(conversation);
+        line->setTime(time);
+        line->setContent(content);
+        line->setKind(kind);
+        return line;
+    }
+
+    static std::vector<std::string> contents(const std::vector<std::shared_ptr<ChatLine>>& lines) {
+        std::vector<std::string> texts;
+        for (const auto& line : lines) texts.push_back(line->content());
+        return texts;
+    }
+
+    int64_t rawCount(const std::string& sql) {
+        Database raw(path);
+        auto statement = raw.prepare(sql);
+        return statement.step() ? statement.columnInt64(0) : -1;
+    }
+
+    TempFolder folder;
+    std::string path = folder.file("CoreDataPractice.sqlite");
+    std::shared_ptr<PersistentStore> store;
+};
+
+TEST_F(ObjectStoreTest, OddTextIsStoredAndMatchedExactly) {
+    const std::vector<std::string> texts = {"O'Brien", "it''s", "\"x\"", "'); DELETE FROM ChatLine; --",
+                                            "' OR 1=1 OR content='", "%@", "back\\slash", "王小明 😀", ""};
+    {
+        auto context = openContext();
+        for (const auto& text : texts) add(*context, "me", text, 1, text);
+        context->save();
+    }
+    auto context = openContext();  // read back from the file, not from memory
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        auto found = context->fetch<ChatLine>({"ChatLine", Key("content") == text});
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]->content(), text);
+        EXPECT_EQ(found[0]->conversation(), text);
+    }
+    EXPECT_EQ(context->count({"ChatLine"}), static_cast<int64_t>(texts.size()));
+}
+
+TEST_F(ObjectStoreTest, PredicateCombinations) {
+    auto context = openContext();
+    // content names the row; kind and time vary
+    add(*context, "ann", "c1", 10, "a", 0);
+    add(*context, "ann", "c2", 20, "b", 1);
+    add(*context, "bob", "c1", 30, "c", 2);
+    add(*context, "bob", "c2", 40, "d", 1);
+    auto noOwner = context->insertNewObject<ChatLine>("ChatLine");
+    noOwner->setContent("e");
+    noOwner->setTime(50);
+    context->save();
+
+    struct Case {
+        const char* name;
+        Predicate predicate;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"everything", Predicate(), {"a", "b", "c", "d", "e"}},
+        {"equal", Key("owner") == "ann", {"a", "b"}},
+        {"and", Key("owner") == "bob" && Key("conversation") == "c2", {"d"}},
+        {"or", Key("kind") == 2 || Key("conversation") == "c2", {"b", "c", "d"}},
+        {"not equal keeps missing", Key("owner") != "ann", {"c", "d", "e"}},
+        {"equal null", Key("owner") == nullptr, {"e"}},
+        {"not equal null", Key("owner") != nullptr, {"a", "b", "c", "d"}},
+        {"less", Key("time") < 30, {"a", "b"}},
+        {"less or equal", Key("time") <= 30.0, {"a", "b", "c"}},
+        {"greater", Key("time") > 30, {"d", "e"}},
+        {"greater or equal", Key("kind") >= 1, {"b", "c", "d"}},
+        {"not", !(Key("owner") == "ann"), {"c", "d", "e"}},
+        {"not and or", !(Key("kind") == 1) && (Key("owner") == "ann" || Key("time") >= 30), {"a", "c", "e"}},
+        {"text number", Key("conversation") == "c1" && Key("kind") == 0, {"a"}},
+        {"nothing", Key("owner") == "carol", {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        FetchRequest request{"ChatLine", test.predicate, {{"content"}}};
+        EXPECT_EQ(contents(context->fetch<ChatLine>(request)), test.expected);
+        EXPECT_EQ(context->count(request), static_cast<int64_t>(test.expected.size()));
+    }
+    EXPECT_THROW(context->fetch({"ChatLine", Key("missing") == 1}), StoreError);
+    EXPECT_THROW(context->fetch({"ChatLine", {}, {{"missing"}}}), StoreError);
+    EXPECT_THROW(context->fetch({"Nothing"}), StoreError);
+}
+
+TEST_F(ObjectStoreTest, SortLimitAndOffset) {
+    auto context = openContext();
+    for (int i = 0; i < 30; ++i) add(*context, "ann", "c1", 100 + i, "m" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) add(*context, "ann", "c2", 500 + i, "other");
+    add(*context, "bob", "c1", 999, "other");
+    context->save();
+
+    FetchRequest newest{"ChatLine", Key("owner") == "ann" && Key("conversation") == "c1", {{"time", false}}, 20};
+    auto lines = context->fetch<ChatLine>(newest);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.front()->content(), "m29");
+    EXPECT_EQ(lines.back()->content(), "m10");
+    EXPECT_EQ(context->count(newest), 20);
+
+    newest.fetchOffset = 20;
+    EXPECT_EQ(contents(context->fetch<ChatLine>(newest)),
+              (std::vector<std::string>{"m9", "m8", "m7", "m6", "m5", "m4", "m3", "m2", "m1", "m0"}));
+    EXPECT_EQ(context->count(newest), 10);
+
+    // two keys: owner ascending, then time descending
+    FetchRequest twoKeys{"ChatLine", Key("time") >= 503, {{"owner"}, {"time", false}}};
+    std::vector<double> times;
+    for (auto& line : context->fetch<ChatLine>(twoKeys)) times.push_back(line->time());
+    EXPECT_EQ(times, (std::vector<double>{504, 503, 999}));
+}
+
+TEST_F(ObjectStoreTest, SaveWritesAllChangesInOneTransaction) {
+    auto context = openContext();
+    auto kept = add(*context, "ann", "c1", 1, "kept");
+    auto gone = add(*context, "ann", "c1", 2, "gone");
+    context->save();
+    {
+        Database raw(path);
+        raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON ChatLine WHEN NEW.content = 'poison' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    kept->setContent("changed");
+    context->deleteObject(gone);
+    add(*context, "ann", "c1", 3, "fine");
+    add(*context, "ann", "c1", 4, "poison");
+    EXPECT_THROW(context->save(), StoreError);
+
+    // nothing of the failed save reached the file; the changes are still pending
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine"), 2);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine WHERE content = 'changed'"), 0);
+    EXPECT_TRUE(context->hasChanges());
+
+    context->rollback();
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(kept->content(), "kept");
+    EXPECT_FALSE(gone->isDeleted());
+    EXPECT_EQ(contents(context->fetch<ChatLine>({"ChatLine", {}, {{"time"}}})),
+              (std::vector<std::string>{"kept", "gone"}));
+
+    // after the rollback the context saves normally
+    kept->setContent("changed");
+    context->deleteObject(gone);
+    auto added = add(*context, "ann", "c1", 3, "fine");
+    context->save();
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_GT(added->objectID(), 0);
+    EXPECT_EQ(gone->managedObjectContext(), nullptr);
+    auto reopened = openContext();
+    EXPECT_EQ(contents(reopened->fetch<ChatLine>({"ChatLine", {}, {{"time"}}})),
+              (std::vector<std::string>{"changed", "fine"}));
+}
+
+TEST_F(ObjectStoreTest, RollbackDiscardsUnsavedObjects) {
+    auto context = openContext();
+    auto line = add(*context, "ann", "c1", 1, "draft");
+    EXPECT_TRUE(context->hasChanges());
+    context->rollback();
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(line->managedObjectContext(), nullptr);
+    context->save();
+    EXPECT_EQ(context->count({"ChatLine"}), 0);
+}
+
+TEST_F(ObjectStoreTest, OneRowIsOneObjectInAContext) {
+    auto context = openContext();
+    add(*context, "ann", "c1", 1, "hello");
+    context->save();
+    auto first = context->fetch<ChatLine>({"ChatLine"});
+    auto second = context->fetch<ChatLine>({"ChatLine", Key("owner") == "ann"});
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0], second[0]);
+
+    first[0]->setContent("edited");  // unsaved change seen through every fetch
+    EXPECT_EQ(context->fetch<ChatLine>({"ChatLine"})[0]->content(), "edited");
+    context->deleteObject(first[0]);
+    EXPECT_TRUE(context->fetch({"ChatLine"}).empty()) << "a pending deletion is left out";
+}
+
+TEST_F(ObjectStoreTest, WrongValueKindIsRefused) {
+    auto context = openContext();
+    auto line = add(*context, "ann", "c1", 1);
+    EXPECT_THROW(line->setValue("kind", "three"), StoreError);
+    EXPECT_THROW(line->setValue("content", 3), StoreError);
+    EXPECT_THROW(line->setValue("missing", 3), StoreError);
+    line->setValue("read", 5);
+    EXPECT_EQ(line->value("read"), Value(1));
+    line->setValue("score", 2);
+    EXPECT_EQ(line->value("score"), Value(2.0));
+}
+
+TEST_F(ObjectStoreTest, MigrationAddsAttributesWithDefaults) {
+    {
+        auto context = openContext(modelVersion1());
+        add(*context, "ann", "c1", 1, "old");
+        context->save();
+    }
+    auto context = openContext(modelVersion2());
+    EXPECT_TRUE(store->movedAsidePath().empty());
+    auto old = context->fetch<ChatLine>({"ChatLine"});
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0]->content(), "old");
+    EXPECT_EQ(old[0]->getInt64("hasSend"), 1);
+    EXPECT_EQ(old[0]->getString("label"), "none");
+    EXPECT_TRUE(old[0]->isNull("note"));
+
+    auto fresh = add(*context, "ann", "c1", 2, "new");
+    fresh->setInt64("hasSend", 0);
+    context->insertNewObject("Contact")->setString("phoneName", "李四");
+    context->save();
+    EXPECT_EQ(context->count({"ChatLine", Key("hasSend") == 0}), 1);
+    EXPECT_EQ(context->count({"Contact"}), 1);
+    EXPECT_EQ(rawCount("SELECT value FROM Z_METADATA WHERE name = 'version'"), 2);
+
+    // opening the same version again changes nothing
+    auto again = openContext(modelVersion2());
+    EXPECT_EQ(again->count({"ChatLine"}), 2);
+}
+
+TEST_F(ObjectStoreTest, UnreadableFileIsMovedAsideAndANewStoreWorks) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](const std::string& path) { std::ofstream(path) << std::string(8192, 'x') << "not a database"; }},
+        {"newer model version",
+         [](const std::string& path) {
+             auto newer = std::make_shared<Model>("Chats", 9, std::vector<EntityDescription>{});
+             PersistentStore::open(path, newer);
+         }},
+        {"another model",
+         [](const std::string& path) {
+             PersistentStore::open(path, std::make_shared<Model>("Other", 1, std::vector<EntityDescription>{}));
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder caseFolder;
+        path = caseFolder.file("CoreDataPractice.sqlite");
+        test.prepare(path);
+        auto before = std::filesystem::file_size(path);
+
+        testing::internal::CaptureStderr();
+        auto context = openContext();
+        std::string message = testing::internal::GetCapturedStderr();
+
+        ASSERT_FALSE(store->movedAsidePath().empty());
+        EXPECT_EQ(store->movedAsidePath(), path + ".unreadable-1");
+        EXPECT_EQ(std::filesystem::file_size(store->movedAsidePath()), before) << "the old file is kept as it was";
+        EXPECT_NE(message.find(store->movedAsidePath()), std::string::npos) << message;
+
+        add(*context, "ann", "c1", 1, "after");
+        context->save();
+        EXPECT_EQ(context->count({"ChatLine"}), 1);
+        context.reset();
+        store.reset();
+    }
+}
+
+TEST_F(ObjectStoreTest, LockedFileIsNotMovedAside) {
+    openContext();
+    store.reset();
+    Database other(path);
+    other.exec("BEGIN EXCLUSIVE");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.exec("COMMIT");
+    });
+    // A locked file is busy, not unreadable: the store waits for it instead of moving it.
+    std::unique_ptr<Context> reopened;
+    EXPECT_NO_THROW(reopened = openContext());
+    release.join();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->movedAsidePath().empty());
+}
+
+TEST_F(ObjectStoreTest, UseOffTheMainLoopIsRefused) {
+    auto context = openContext();
+    auto line = add(*context, "ann", "c1", 1);
+    context->save();
+    std::vector<std::string> refused;
+    std::thread worker([&] {
+        auto attempt = [&](const char* what, const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const StoreError&) {
+                refused.push_back(what);
+            }
+        };
+        attempt("insert", [&] { context->insertNewObject("ChatLine"); });
+        attempt("fetch", [&] { context->fetch({"ChatLine"}); });
+        attempt("count", [&] { context->count({"ChatLine"}); });
+        attempt("change", [&] { line->setContent("from a worker"); });
+        attempt("delete", [&] { context->deleteObject(line); });
+        attempt("save", [&] { context->save(); });
+    });
+    worker.join();
+    EXPECT_EQ(refused, (std::vector<std::string>{"insert", "fetch", "count", "change", "delete", "save"}));
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(line->content(), "");
+}
+
+}  // namespace
