@@ -1,0 +1,58 @@
+#include "Platform/Messaging/Envelope.h"
+
+#include <nlohmann/json.hpp>
+
+namespace im {
+
+namespace {
+
+std::string textOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    return it->dump();
+}
+
+int64_t integerOf(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) return 0;
+    return it->get<int64_t>();
+}
+
+}  // namespace
+
+std::string Envelope::serialize() const {
+    nlohmann::json object = {
+        {"objectName", objectName},
+        {"senderUserId", senderUserId},
+        {"targetId", targetId},
+        {"conversationType", conversationType},
+        {"sentTime", sentTime},
+        {"messageId", messageId},
+    };
+    // Content that is itself JSON travels as an object; anything else as its text.
+    auto parsed = nlohmann::json::parse(content, nullptr, false);
+    object["content"] = parsed.is_discarded() ? nlohmann::json(content) : parsed;
+    return object.dump();
+}
+
+std::optional<Envelope> Envelope::parse(const std::string& payload) {
+    auto object = nlohmann::json::parse(payload, nullptr, false);
+    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    auto name = object.find("objectName");
+    if (name == object.end() || !name->is_string()) return std::nullopt;
+
+    Envelope envelope;
+    envelope.objectName = name->get<std::string>();
+    auto content = object.find("content");
+    if (content != object.end() && !content->is_null())
+        envelope.content = content->is_string() ? content->get<std::string>() : content->dump();
+    envelope.senderUserId = textOf(object, "senderUserId");
+    envelope.targetId = textOf(object, "targetId");
+    envelope.conversationType = static_cast<int>(integerOf(object, "conversationType"));
+    envelope.sentTime = integerOf(object, "sentTime");
+    envelope.messageId = textOf(object, "messageId");
+    return envelope;
+}
+
+}  // namespace im

@@ -1,0 +1,62 @@
+#pragma once
+// One MQTT v5 connection through libmosquitto, with its own network thread that reconnects by
+// itself after a loss until stop(). Every handler runs on that network thread.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct mosquitto;
+struct mosquitto_message;
+typedef struct mqtt5__property mosquitto_property;
+
+namespace im {
+
+class MqttConnection {
+public:
+    struct Handlers {
+        std::function<void(int reasonCode)> connected;  // every CONNACK; 0 = accepted
+        std::function<void(int rc)> disconnected;       // 0 when asked for by stop()
+        std::function<void(const std::string& topic, const std::string& payload)> message;
+        std::function<void(int mid)> subscribed;
+        std::function<void(int mid)> published;          // QoS 1 acknowledged
+    };
+
+    MqttConnection(const std::string& clientId, Handlers handlers);
+    ~MqttConnection();
+    MqttConnection(const MqttConnection&) = delete;
+    MqttConnection& operator=(const MqttConnection&) = delete;
+
+    // Starts the network thread and the first attempt. Answers 0 when the attempt is under
+    // way, otherwise the libmosquitto error (the thread keeps retrying all the same).
+    int start(const std::string& host, int port, const std::string& username, const std::string& password);
+
+    // Answer the message id, or -1 when the request could not be queued.
+    int publish(const std::string& topic, const std::string& payload, int qos, bool retain);
+    int subscribe(const std::vector<std::string>& topics, int qos);
+    int unsubscribe(const std::string& topic);
+
+    // Closes the connection and ends reconnecting. Joins the network thread unless called on it
+    // (the destructor joins then).
+    void stop();
+
+    bool isNetworkThread() const { return std::this_thread::get_id() == networkThread_.load(); }
+
+private:
+    static void onConnect(mosquitto*, void* self, int rc, int flags, const mosquitto_property*);
+    static void onDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*);
+    static void onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*);
+    static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted, const mosquitto_property*);
+    static void onPublish(mosquitto*, void* self, int mid, int reasonCode, const mosquitto_property*);
+    void noteNetworkThread();
+
+    mosquitto* handle_ = nullptr;
+    Handlers handlers_;
+    bool loopStarted_ = false;
+    bool joined_ = false;
+    std::atomic<std::thread::id> networkThread_{};
+};
+
+}  // namespace im
