@@ -1,0 +1,84 @@
+#include "Platform/UI/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Foundation/RunLoop.h"
+
+namespace ui {
+
+ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) { setClipsToBounds(true); }
+
+std::shared_ptr<ScrollView> ScrollView::create(const gfx::Rect& frame) { return std::make_shared<ScrollView>(frame); }
+
+void ScrollView::didScroll() {
+    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
+    bool moved = offset != contentOffset();
+    setBounds({offset, bounds().size});
+    if (moved) {
+        setNeedsLayout();
+        didScroll();
+    }
+    if (animated) {
+        std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
+        fnd::RunLoop::main().after(0.3, [weak] {
+            if (auto self = weak.lock())
+                if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
+        });
+    }
+}
+
+gfx::Point ScrollView::minimumOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+
+gfx::Point ScrollView::maximumOffset() const {
+    gfx::Point lo = minimumOffset();
+    double w = contentSize_.width + contentInset_.right - bounds().width();
+    double h = contentSize_.height + contentInset_.bottom - bounds().height();
+    return {std::max(lo.x, w), std::max(lo.y, h)};
+}
+
+gfx::Point ScrollView::clamped(gfx::Point p) const {
+    gfx::Point lo = minimumOffset(), hi = maximumOffset();
+    return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y)};
+}
+
+void ScrollView::scrollRectToVisible(const gfx::Rect& rect, bool animated) {
+    gfx::Point o = contentOffset();
+    gfx::Rect b = bounds();
+    if (rect.minX() < o.x) o.x = rect.minX();
+    else if (rect.maxX() > o.x + b.width()) o.x = rect.maxX() - b.width();
+    if (rect.minY() < o.y) o.y = rect.minY();
+    else if (rect.maxY() > o.y + b.height()) o.y = rect.maxY() - b.height();
+    setContentOffset(clamped(o), animated);
+}
+
+void ScrollView::drag(gfx::Point delta) {
+    if (!scrollEnabled_) return;
+    auto keep = shared_from_this();
+    auto d = delegate();
+    dragging_ = true;
+    if (d) d->scrollViewWillBeginDragging(*this);
+    gfx::Point start = contentOffset();
+    gfx::Point moved{start.x + delta.x, start.y + delta.y};
+    if (!bounces_) moved = clamped(moved);
+    setContentOffset(moved);
+    gfx::Point rest = clamped(moved);
+    if (paging_) {
+        double w = bounds().width(), h = bounds().height();
+        if (w > 0) rest.x = std::round(rest.x / w) * w;
+        if (h > 0) rest.y = std::round(rest.y / h) * h;
+        rest = clamped(rest);
+    }
+    bool decelerate = rest != moved;
+    dragging_ = false;
+    if ((d = delegate())) d->scrollViewDidEndDragging(*this, decelerate);
+    if (!decelerate) return;
+    if ((d = delegate())) d->scrollViewWillBeginDecelerating(*this);
+    setContentOffset(rest);
+    if ((d = delegate())) d->scrollViewDidEndDecelerating(*this);
+}
+
+}  // namespace ui

@@ -1,0 +1,112 @@
+#pragma once
+// Drives the screens as a person would: finds what the key window shows, taps it, types into
+// fields, long-presses, swipes back, answers alerts and reads the toast. Screen tests and the
+// scripted simulator tour use it; everything happens on the main loop's thread.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+
+namespace ui {
+
+class Window;
+class TextField;
+class TextView;
+class ModalPanel;
+class NavigationController;
+class GestureRecognizer;
+class Control;
+
+class UITestDriver {
+public:
+    using Predicate = std::function<bool(const View&)>;
+
+    UITestDriver() = default;
+
+    std::shared_ptr<Window> window() const;  // the key window
+    // Lays out the key window (as the phone does before it draws).
+    void layout() const;
+
+    // Finding, among the views a person can see: the key window's tree without hidden or
+    // transparent views, the topmost layer first (alerts, overlays, presented screens, then
+    // the screen below), each layer in tree order. Texts match exactly: a label's text, a
+    // button's title, a field's text or placeholder, a segment's title.
+    std::shared_ptr<View> find(const std::string& text) const;
+    std::vector<std::shared_ptr<View>> findAll(const std::string& text) const;
+    std::shared_ptr<View> findTag(int tag) const;
+    std::shared_ptr<View> find(const Predicate& predicate) const;
+    std::vector<std::shared_ptr<View>> findAll(const Predicate& predicate) const;
+    template <class T>
+    std::shared_ptr<T> find() const {
+        return std::dynamic_pointer_cast<T>(find([](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }));
+    }
+    template <class T>
+    std::vector<std::shared_ptr<T>> findAll() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& v : findAll([](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }))
+            out.push_back(std::dynamic_pointer_cast<T>(v));
+        return out;
+    }
+    bool shows(const std::string& text) const { return find(text) != nullptr; }
+    // Every visible text, topmost layer first (for messages when a find fails).
+    std::vector<std::string> visibleTexts() const;
+
+    // A tap at the centre of the view, delivered to whatever a finger there would reach:
+    // a control (touch down, touch up inside), a tap recognizer, or a view that handles taps
+    // (a field takes the keyboard). Answers whether anything took it.
+    bool tap(const std::shared_ptr<View>& view);
+    bool tap(const std::string& text);
+    bool tapTag(int tag);
+
+    // Long press on the view (a long-press recognizer, or a control held down).
+    bool longPressBegin(const std::shared_ptr<View>& view);
+    bool longPressMove(const std::shared_ptr<View>& view, gfx::Point inView);
+    bool longPressEnd(const std::shared_ptr<View>& view);
+
+    // Typing: the field takes the keyboard, then each character is a key press that goes
+    // through the delegate's question. Answers whether every key was taken.
+    bool type(const std::shared_ptr<View>& field, const std::string& text);
+    bool type(const std::string& fieldTextOrPlaceholder, const std::string& text);
+    bool typeTag(int tag, const std::string& text);
+    // Empties the field key by key (the delegate is asked each time).
+    bool clearText(const std::shared_ptr<View>& field);
+    bool pressReturn(const std::shared_ptr<View>& field);
+    bool pressReturn();  // on the field being edited
+
+    // The edge swipe back on the visible navigation stack. Answers whether it popped.
+    bool swipeBack();
+    // The back button (or the custom left item) of the visible screen.
+    bool tapBack();
+
+    std::shared_ptr<ViewController> visibleViewController() const;
+    std::shared_ptr<NavigationController> visibleNavigationController() const;
+
+    // The text of the topmost shown progress overlay anywhere in the key window (its label,
+    // else its custom label, else its details); nullopt when none is shown.
+    std::optional<std::string> toastText() const;
+
+    // The alert or action sheet on top of the key window, and answering it by button title.
+    std::shared_ptr<ModalPanel> visiblePanel() const;
+    bool answerAlert(const std::string& buttonTitle);
+
+    // A text tree of what is visible (for failure messages).
+    std::string dump() const;
+
+private:
+    std::vector<std::shared_ptr<View>> visibleInOrder() const;
+    std::shared_ptr<View> resolveField(const std::shared_ptr<View>& view) const;
+    // The point at the view's centre in the key window, and the view a finger there reaches.
+    std::shared_ptr<View> hitAtCentre(const std::shared_ptr<View>& view, gfx::Point* inWindow) const;
+
+    // the press in progress
+    std::weak_ptr<GestureRecognizer> pressRecognizer_;
+    std::weak_ptr<Control> pressControl_;
+    gfx::Point pressPoint_;  // in the pressed view's coordinates
+};
+
+}  // namespace ui
