@@ -33,8 +33,8 @@ public:
     void setTextStr(const std::string& value) { setString("textStr", value); }
     std::string messageType() const { return getString("messageType"); }
     void setMessageType(const std::string& value) { setString("messageType", value); }
-    double msgDate() const { return getDate("msgDate"); }
-    void setMsgDate(double value) { setDate("msgDate", value); }
+    double msgDate() const { return getDate("msgDate").timeIntervalSince1970(); }
+    void setMsgDate(double value) { setDate("msgDate", fnd::Date(value)); }
     std::string isRead() const { return getString("isRead"); }
     void setIsRead(const std::string& value) { setString("isRead", value); }
     std::string operation() const { return getString("operation"); }

@@ -25,8 +25,8 @@ public:
     void setMyTimeNumb(const std::string& value) { setString("myTimeNumb", value); }
     std::string classify() const { return getString("classify"); }
     void setClassify(const std::string& value) { setString("classify", value); }
-    double textDate() const { return getDate("textDate"); }
-    void setTextDate(double value) { setDate("textDate", value); }
+    double textDate() const { return getDate("textDate").timeIntervalSince1970(); }
+    void setTextDate(double value) { setDate("textDate", fnd::Date(value)); }
     std::string textDateStr() const { return getString("textDateStr"); }
     void setTextDateStr(const std::string& value) { setString("textDateStr", value); }
     std::string content() const { return getString("content"); }
