@@ -4,7 +4,7 @@
 #include "Classes/Account/RegisterViewController.h"
 #include "Classes/Account/ScreenSizeClass.h"
 #include "Platform/UI/ImageView.h"
-#include "Platform/UI/NavigationController.h"
+#include "Classes/AppShell/WXNavigationController.h"
 
 void LogAndRegViewController::viewDidLoad() {
     const gfx::Size screen = ui::Screen::size();
@@ -35,11 +35,13 @@ void LogAndRegViewController::viewDidLoad() {
 }
 
 void LogAndRegViewController::logClick() {
-    presentViewController(ui::NavigationController::create(LoginMainViewController::create()), true);
+    auto nav = WXNavigationController::create(LoginMainViewController::create());
+    nav->navigationBar().setBarTintColor(gfx::Color::rgb255(33, 189, 107));  // the app's bar, under a white title
+    presentViewController(nav, true);
 }
 
 void LogAndRegViewController::regClick() {
     auto form = RegisterViewController::create();
     form->view()->setBackgroundColor(gfx::Color::whiteColor());
-    presentViewController(ui::NavigationController::create(form), true);
+    presentViewController(WXNavigationController::create(form), true);
 }

@@ -14,7 +14,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
-#include "Platform/UI/NavigationController.h"
+#include "Classes/AppShell/WXNavigationController.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 
 namespace {
@@ -144,11 +144,11 @@ bool LoginMainViewController::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void LoginMainViewController::forgetAction() {
-    presentViewController(ui::NavigationController::create(ForgetPWViewController::create()), true);
+    presentViewController(WXNavigationController::create(ForgetPWViewController::create()), true);
 }
 
 void LoginMainViewController::registerAction() {
-    auto nav = ui::NavigationController::create(RegisterViewController::create());
+    auto nav = WXNavigationController::create(RegisterViewController::create());
     nav->navigationBar().setBarTintColor(gfx::Color::rgb255(33, 189, 107));
     presentViewController(nav, true);
 }

@@ -4,6 +4,7 @@
 #include "Platform/Net/NetworkMonitor.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Renderer.h"
 #include "Tests/Account/AccountTestSupport.h"
 
 using accounttest::toast;
@@ -15,12 +16,14 @@ protected:
     // The start screen's "登录" presents the login form.
     void SetUp() override {
         ASSERT_EQ(app.rootClassName(), "LogAndRegViewController");
+        ui::Renderer::saveScreenshot("start-screen");
         ASSERT_TRUE(app.ui.tap(app.ui.find([](const ui::View& v) {
             auto b = dynamic_cast<const ui::Button*>(&v);
             return b && b->currentTitle() == "登录";
         })));
         app.runUntilIdle();
         ASSERT_EQ(app.ui.visibleViewController()->className(), "LoginMainViewController");
+        ui::Renderer::saveScreenshot("login-form");
     }
 
     void typeAndLogin(const std::string& account, const std::string& password) {
