@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "Platform/Device/ContainerFolder.h"
 #include "Platform/Device/VCardReader.h"
+#include "Platform/Foundation/AppContainer.h"
 
 namespace dev {
 
@@ -43,7 +43,7 @@ std::string AddressBook::contactsFile() {
         std::lock_guard lock(settingsMutex);
         if (!contactsPath.empty()) return contactsPath;
     }
-    return containerFolder() + "/Contacts.vcf";
+    return fnd::AppContainer::homePath() + "/Contacts.vcf";
 }
 
 }  // namespace dev

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <thread>
 
-#include "Platform/Device/ContainerFolder.h"
+#include "Platform/Foundation/AppContainer.h"
+#include "Platform/Foundation/BackgroundQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace dev {
@@ -18,15 +18,13 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex settingsMutex;
+std::mutex saveMutex;  // one save at a time picks the next free name
 std::string picturesPath;  // empty: the container's "Pictures"
 
 const gfx::Size kScreenPoints{375, 667};
 constexpr double kScreenScale = 2;
 
-// Runs `work` on a thread of its own; the main loop counts it as pending until it is done.
-void inBackground(std::function<void()> work) {
-    std::thread([token = fnd::RunLoop::main().beginWork(), work = std::move(work)] { work(); }).detach();
-}
+void inBackground(std::function<void()> work) { fnd::BackgroundQueue::shared().async(std::move(work)); }
 
 std::string lowerExtension(const fs::path& p) {
     std::string ext = p.extension().string();
@@ -120,7 +118,7 @@ std::string PhotoLibrary::devicePicturesFolder() {
         std::lock_guard lock(settingsMutex);
         if (!picturesPath.empty()) return picturesPath;
     }
-    return containerFolder() + "/Pictures";
+    return fnd::AppContainer::homePath() + "/Pictures";
 }
 
 std::vector<PhotoAlbum> PhotoLibrary::albums() const {
@@ -203,7 +201,7 @@ void PhotoLibrary::saveImage(const gfx::Image& image, std::function<void(bool su
             fs::create_directories(album, ec);
             // The next free "IMG_0001.png"; written beside it first, so a half-written
             // picture never shows in the album.
-            std::lock_guard lock(settingsMutex);
+            std::lock_guard lock(saveMutex);
             fs::path target;
             for (int n = 1; n < 100000; ++n) {
                 char name[32];

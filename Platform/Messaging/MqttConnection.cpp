@@ -71,7 +71,7 @@ int MqttConnection::unsubscribe(const std::string& topic) {
 
 void MqttConnection::stop() {
     mosquitto_disconnect(handle_);  // also tells the thread's loop to end rather than reconnect
-    if (loopStarted_ && !joined_ && !isNetworkThread()) {
+    if (!isNetworkThread() && loopStarted_ && !joined_) {
         mosquitto_loop_stop(handle_, false);
         joined_ = true;
     }

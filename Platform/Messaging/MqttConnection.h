@@ -54,8 +54,8 @@ private:
 
     mosquitto* handle_ = nullptr;
     Handlers handlers_;
-    bool loopStarted_ = false;
-    bool joined_ = false;
+    std::atomic<bool> loopStarted_{false};
+    std::atomic<bool> joined_{false};
     std::atomic<std::thread::id> networkThread_{};
 };
 

@@ -191,31 +191,48 @@ void Context::save() {
     checkThread();
     if (!hasChanges()) return;
     Database& db = store_->database();
+    // One statement per entity and kind of change, looked up once per save.
+    size_t entityCount = model().entities().size();
+    std::vector<Statement*> inserts(entityCount), updates(entityCount), removals(entityCount);
+    auto statement = [&](std::vector<Statement*>& statements, const ManagedObject& object,
+                         std::string PersistentStore::EntitySql::*sql) -> Statement& {
+        size_t entityIndex = object.entity_->indexInModel();
+        Statement*& found = statements[entityIndex];
+        if (!found) {
+            found = &db.cached(store_->sql(entityIndex).*sql);
+        } else {
+            found->reset();
+        }
+        return *found;
+    };
     std::vector<int64_t> newRowIds;
     newRowIds.reserve(inserted_.size());
     {
         Transaction transaction(db);
         for (const auto& object : inserted_) {
-            Statement& insert = db.cached(store_->sql(object->entity_->indexInModel()).insert);
+            Statement& insert = statement(inserts, *object, &PersistentStore::EntitySql::insert);
             bindAll(insert, object->values_);
             insert.run();
             newRowIds.push_back(db.lastInsertRowId());
         }
         for (const auto& object : updated_) {
             if (object->state_ != ManagedObject::State::Persistent) continue;
-            Statement& update = db.cached(store_->sql(object->entity_->indexInModel()).update);
+            Statement& update = statement(updates, *object, &PersistentStore::EntitySql::update);
             bindAll(update, object->values_);
             update.bindInt64(static_cast<int>(object->values_.size()) + 1, object->rowId_);
             update.run();
         }
         for (const auto& object : deleted_) {
-            Statement& remove = db.cached(store_->sql(object->entity_->indexInModel()).remove);
+            Statement& remove = statement(removals, *object, &PersistentStore::EntitySql::remove);
             remove.bindInt64(1, object->rowId_);
             remove.run();
         }
         transaction.commit();
     }
 
+    for (size_t entityIndex = 0; entityIndex < entityCount; ++entityIndex) {
+        if (inserts[entityIndex]) registered_[entityIndex].reserve(registered_[entityIndex].size() + inserted_.size());
+    }
     for (size_t i = 0; i < inserted_.size(); ++i) {
         auto& object = inserted_[i];
         object->rowId_ = newRowIds[i];

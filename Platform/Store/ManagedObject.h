@@ -54,14 +54,14 @@ public:
     int64_t getInt64(std::string_view name) const { return value(name).asInt64(); }
     double getDouble(std::string_view name) const { return value(name).asDouble(); }
     bool getBool(std::string_view name) const { return value(name).asBool(); }
-    double getDate(std::string_view name) const { return value(name).asDouble(); }
+    fnd::Date getDate(std::string_view name) const { return fnd::Date(value(name).asDouble()); }
     Blob getData(std::string_view name) const { return value(name).asBlob(); }
 
     void setString(std::string_view name, std::string text) { setValue(name, Value(std::move(text))); }
     void setInt64(std::string_view name, int64_t number) { setValue(name, Value(number)); }
     void setDouble(std::string_view name, double number) { setValue(name, Value(number)); }
     void setBool(std::string_view name, bool flag) { setValue(name, Value(flag)); }
-    void setDate(std::string_view name, double secondsSince1970) { setValue(name, Value(secondsSince1970)); }
+    void setDate(std::string_view name, fnd::Date date) { setValue(name, Value(date)); }
     void setData(std::string_view name, Blob bytes) { setValue(name, Value(std::move(bytes))); }
     void setNull(std::string_view name) { setValue(name, Value()); }
 

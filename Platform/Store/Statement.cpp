@@ -86,7 +86,9 @@ bool Statement::step() {
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     sqlite3* db = sqlite3_db_handle(stmt_);
-    std::string message = "\"" + sql() + "\" failed: " + sqlite3_errmsg(db);
+    std::string message = sql();
+    message.insert(0, 1, '"');
+    message.append("\" failed: ").append(sqlite3_errmsg(db));
     sqlite3_reset(stmt_);
     throw StoreError(message, code & 0xff);
 }

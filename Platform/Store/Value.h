@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "Platform/Foundation/Date.h"
+
 namespace store {
 
 using Blob = std::vector<uint8_t>;
@@ -27,6 +29,7 @@ public:
     Value(std::string_view text) : data_(std::string(text)) {}
     Value(const char* text) : data_(std::string(text)) {}
     Value(store::Blob bytes) : data_(std::move(bytes)) {}
+    Value(fnd::Date date) : data_(date.timeIntervalSince1970()) {}
 
     Kind kind() const { return static_cast<Kind>(data_.index()); }
     bool isNull() const { return kind() == Kind::Null; }

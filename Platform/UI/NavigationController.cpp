@@ -41,7 +41,9 @@ std::shared_ptr<NavigationController> NavigationController::create(const std::sh
 void NavigationController::loadView() {
     auto container = std::make_shared<ContainerView>(Screen::bounds());
     container->setBackgroundColor(gfx::Color::whiteColor());
-    container->onLayout = [this] { layoutContainer(); };
+    container->onLayout = [weak = weakSelf<NavigationController>()] {
+        if (auto self = weak.lock()) self->layoutContainer();
+    };
     container->addSubview(bar_);
     setView(container);
     container->addGestureRecognizer(popGesture_);

@@ -15,7 +15,9 @@ TabBarController::~TabBarController() { bar_->onSelect = nullptr; }
 void TabBarController::loadView() {
     auto container = std::make_shared<ContainerView>(Screen::bounds());
     container->setBackgroundColor(gfx::Color::whiteColor());
-    container->onLayout = [this] { layoutContainer(); };
+    container->onLayout = [weak = weakSelf<TabBarController>()] {
+        if (auto self = weak.lock()) self->layoutContainer();
+    };
     container->addSubview(bar_);
     setView(container);
     if (auto vc = selectedViewController()) container->insertSubview(vc->view(), 0);

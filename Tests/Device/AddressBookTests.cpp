@@ -1,5 +1,6 @@
 #include "Platform/Device/AddressBook.h"
 #include "Platform/Device/VCardReader.h"
+#include "Platform/Foundation/AppContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,9 @@ TEST_F(AddressBookAccess, RefusalReadsNobody) {
 }
 
 TEST_F(AddressBookAccess, DefaultFileIsInTheContainer) {
-    ::setenv("TOVIRA_HOME", folder.c_str(), 1);
+    fnd::AppContainer::useRoot(folder.string());
     EXPECT_EQ(AddressBook::contactsFile(), path("Contacts.vcf"));
-    ::unsetenv("TOVIRA_HOME");
+    fnd::AppContainer::useRoot(std::nullopt);
 }
 
 }  // namespace

@@ -121,4 +121,21 @@ TEST(SpeechConverter, RefusesWhatIsNotAmr) {
         EXPECT_TRUE(SpeechConverter::amrToWav(bad).empty());
 }
 
+TEST(SpeechConverter, EveryCutOfAFileIsRefusedOrWholeFrames) {
+    std::vector<uint8_t> wave = tone(440, 0.1, 0.3).encode();
+    for (size_t n = 0; n < wave.size(); ++n) {
+        ASSERT_TRUE(SpeechConverter::wavToAmr({wave.begin(), wave.begin() + long(n)}).empty()) << n;
+    }
+
+    std::vector<uint8_t> amr = SpeechConverter::wavToAmr(wave);
+    for (size_t n = 0; n <= amr.size(); ++n) {
+        std::vector<uint8_t> back = SpeechConverter::amrToWav({amr.begin(), amr.begin() + long(n)});
+        bool wholeFrames = n >= 6 && (n - 6) % 32 == 0;
+        ASSERT_EQ(back.empty(), !wholeFrames) << n;
+        if (wholeFrames) {
+            EXPECT_EQ(back.size(), 44 + (n - 6) / 32 * 320);
+        }
+    }
+}
+
 }  // namespace

@@ -218,8 +218,9 @@ TEST_F(MessagingClient, ObserversAreHeldWeakly) {
     auto next = std::make_shared<RecordingReceiver>();
     client.setReceiveMessageObserver(next);
     broker.sendPrivate("u2", "u1", "VK:TxtMsg", R"({"content":"to the next"})");
-    auto got = next->waitFor(1);
-    ASSERT_GE(got.size(), 1u);
+    // "to nobody" may still have been on its way when the next observer came in.
+    auto got = next->waitFor(2, std::chrono::seconds(1));
+    ASSERT_FALSE(got.empty());
     EXPECT_EQ(std::dynamic_pointer_cast<TextContent>(got.back().message.content)->content, "to the next");
 }
 

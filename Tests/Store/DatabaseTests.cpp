@@ -96,10 +96,10 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
 
 TEST_F(DatabaseTest, ErrorsCarrySqliteMessage) {
     try {
-        db.prepare("SELECT nothing FROM t");
+        db.prepare("SELECT missing_column FROM t");
         FAIL() << "no error";
     } catch (const StoreError& error) {
-        EXPECT_NE(std::string(error.what()).find("no such column: nothing"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("no such column: missing_column"), std::string::npos) << error.what();
     }
     db.exec("CREATE TABLE u (name TEXT NOT NULL)");
     auto insert = db.prepare("INSERT INTO u (name) VALUES (?)");

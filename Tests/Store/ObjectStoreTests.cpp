@@ -27,8 +27,8 @@ public:
     void setConversation(const std::string& id) { setString("conversation", id); }
     std::string content() const { return getString("content"); }
     void setContent(const std::string& text) { setString("content", text); }
-    double time() const { return getDate("time"); }
-    void setTime(double time) { setDate("time", time); }
+    double time() const { return getDate("time").timeIntervalSince1970(); }
+    void setTime(double time) { setDate("time", fnd::Date(time)); }
     int64_t kind() const { return getInt64("kind"); }
     void setKind(int64_t kind) { setInt64("kind", kind); }
 };
@@ -128,6 +128,7 @@ TEST_F(ObjectStoreTest, PredicateCombinations) {
     auto noOwner = context->insertNewObject<ChatLine>("ChatLine");
     noOwner->setContent("e");
     noOwner->setTime(50);
+    EXPECT_EQ(noOwner->getDate("time"), fnd::Date(50));
     context->save();
 
     struct Case {
@@ -143,7 +144,7 @@ TEST_F(ObjectStoreTest, PredicateCombinations) {
         {"not equal keeps missing", Key("owner") != "ann", {"c", "d", "e"}},
         {"equal null", Key("owner") == nullptr, {"e"}},
         {"not equal null", Key("owner") != nullptr, {"a", "b", "c", "d"}},
-        {"less", Key("time") < 30, {"a", "b"}},
+        {"less", Key("time") < fnd::Date(30), {"a", "b"}},
         {"less or equal", Key("time") <= 30.0, {"a", "b", "c"}},
         {"greater", Key("time") > 30, {"d", "e"}},
         {"greater or equal", Key("kind") >= 1, {"b", "c", "d"}},

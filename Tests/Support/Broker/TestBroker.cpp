@@ -122,18 +122,32 @@ TestBroker::TestBroker(std::string appKey) : appKey_(std::move(appKey)), acks_(s
     folder_ = folderTemplate;
     serverPassword_ = randomHex(16);
     reloadPasswords();
-    writeConfig();
-    start();
-    connectServer();
+    // The free port may be taken by someone else before mosquitto binds it: try another.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            writeConfig();
+            start();
+            connectServer();
+            return;
+        } catch (const std::exception&) {
+            stopBroker();
+            if (attempt == 5) throw;
+        }
+    }
 }
 
-TestBroker::~TestBroker() {
+void TestBroker::stopBroker() {
     server_.reset();
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+    pid_ = -1;
+}
+
+TestBroker::~TestBroker() {
+    stopBroker();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -217,6 +231,10 @@ void TestBroker::connectServer() {
         ++acks->acknowledged;
         acks->changed.notify_all();
     };
+    {
+        std::lock_guard lock(acks_->mutex);
+        acks_->connectReason = -1;
+    }
     server_ = std::make_unique<im::MqttConnection>("tovira-server-" + randomHex(4), std::move(handlers));
     server_->start(host(), port_, kServerUser, serverPassword_);
     std::unique_lock lock(acks_->mutex);

@@ -60,6 +60,7 @@ public:
 private:
     void writeConfig();
     void start();
+    void stopBroker();
     void reloadPasswords();
     void connectServer();
     std::string sendEnvelope(const std::string& topic, const std::string& sender, const std::string& target,

@@ -44,7 +44,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-ApiServer::ApiServer(std::filesystem::path fileRoot) : fileRoot_(std::move(fileRoot)) {
+ApiServer::ApiServer(std::filesystem::path fileRoot, int port) : fileRoot_(std::move(fileRoot)) {
     server_ = std::make_unique<httplib::Server>();
     // Connections stay open as long as the client keeps them, as a production server's do.
     server_->set_keep_alive_max_count(1u << 30);
@@ -55,8 +55,12 @@ ApiServer::ApiServer(std::filesystem::path fileRoot) : fileRoot_(std::move(fileR
     });
     server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
                                const httplib::ContentReader& reader) { handle(request, response, &reader); });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("the stand-in API server found no free port");
+    if (port == 0) {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+    } else if (server_->bind_to_port("127.0.0.1", port)) {
+        port_ = port;
+    }
+    if (port_ <= 0) throw std::runtime_error("the stand-in API server could not listen on 127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -39,7 +39,8 @@ namespace support {
 
 class ApiServer {
 public:
-    explicit ApiServer(std::filesystem::path fileRoot = {});
+    // `port` 0 takes a free port.
+    explicit ApiServer(std::filesystem::path fileRoot = {}, int port = 0);
     ~ApiServer();
     ApiServer(const ApiServer&) = delete;
     ApiServer& operator=(const ApiServer&) = delete;
