@@ -21,11 +21,11 @@ std::string escapeXml(const std::string& text) {
 }
 
 std::string unescapeXml(const std::string& text) {
-    std::string out = fnd::replaceAll(text, "&lt;", "<");
-    out = fnd::replaceAll(out, "&gt;", ">");
-    out = fnd::replaceAll(out, "&quot;", "\"");
-    out = fnd::replaceAll(out, "&apos;", "'");
-    return fnd::replaceAll(out, "&amp;", "&");
+    std::string out = fnd::text::replaceAll(text, "&lt;", "<");
+    out = fnd::text::replaceAll(out, "&gt;", ">");
+    out = fnd::text::replaceAll(out, "&quot;", "\"");
+    out = fnd::text::replaceAll(out, "&apos;", "'");
+    return fnd::text::replaceAll(out, "&amp;", "&");
 }
 
 }  // namespace
