@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Classes/Other/NSDate+WQCalendarLogic.h"
+
 std::shared_ptr<CalendarDayModel> CalendarDayModel::calendarDayWithYear(uint64_t year, uint64_t month, uint64_t day)
 {
     auto record = std::make_shared<CalendarDayModel>();
@@ -22,6 +24,12 @@ std::string CalendarDayModel::toString() const
     std::snprintf(text, sizeof text, "%04llu-%02llu-%02llu", static_cast<unsigned long long>(year),
                   static_cast<unsigned long long>(month), static_cast<unsigned long long>(day));
     return text;
+}
+
+std::string CalendarDayModel::getWeek() const
+{
+    auto start = NSDate_WQCalendarLogic::currentCalendar().date(int(year), int(month), int(day));
+    return start ? NSDate_WQCalendarLogic::compareIfTodayWithDate(*start) : std::string();
 }
 
 bool CalendarDayModel::isEqualTo(const CalendarDayModel& other) const

@@ -27,5 +27,7 @@ public:
 
     std::chrono::year_month_day date() const;
     std::string toString() const;  // "yyyy-MM-dd"
+    // "今天", "明天", "后天" or the weekday name of the record's day.
+    std::string getWeek() const;
     bool isEqualTo(const CalendarDayModel& other) const;
 };

@@ -1,5 +1,6 @@
 #include "Platform/Net/CurlWorker.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace net {
@@ -190,7 +191,10 @@ std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpT
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.options.timeoutSeconds * 1000));
+    // Every request has a time-out: zero would mean none to curl, so it takes the default.
+    double timeout = request.options.timeoutSeconds > 0 ? request.options.timeoutSeconds
+                                                        : RequestOptions{}.timeoutSeconds;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout * 1000)));
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, request.options.reuseConnection ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);

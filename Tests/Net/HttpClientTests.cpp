@@ -184,7 +184,9 @@ TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
 
     // A reply that has already arrived, whose completion waits on the loop, is dropped too.
     auto arrived = client.postForm(server.apiBase() + "fast", {}, [&](const Result&) { fastCompleted = true; });
-    for (int i = 0; i < 2000 && server.count("fast") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && server.count("fast") == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     arrived.cancel();
 

@@ -116,7 +116,8 @@ TEST_F(ImageLoaderTest, FailedOrNonImageDownloadKeepsThePlaceholder) {
 TEST_F(ImageLoaderTest, ReusedTargetNeverShowsThePreviousAddress) {
     // The first row's picture arrives late, after the cell was reused for the second row.
     std::vector<uint8_t> png = Image::filled({4, 4}, red).pngData();
-    server.reply("/head/late.png", ScriptedReply::text(std::string(png.begin(), png.end()), "image/png").delayed(0.3));
+    server.reply("/head/late.png",
+                 ScriptedReply::text(std::string(png.begin(), png.end()), "image/png").delayed(0.3));
     std::vector<Image> shown;
     loader.setImage(&cell, url("head/late.png"), placeholder, recorder(shown));
     loader.setImage(&cell, url("head/b.png"), placeholder, recorder(shown));

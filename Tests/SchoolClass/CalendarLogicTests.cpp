@@ -1,4 +1,6 @@
 #include "Classes/SchoolClass/CalendarLogic.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Foundation/DateFormatter.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +221,14 @@ TEST(CalendarDayModel, TextFormAndEquality)
     EXPECT_EQ(record->week, 0u);
     EXPECT_TRUE(record->isEqualTo(*CalendarDayModel::calendarDayWithYear(2015, 9, 1)));
     EXPECT_FALSE(record->isEqualTo(*CalendarDayModel::calendarDayWithYear(2015, 9, 2)));
+}
+
+TEST(CalendarDayModel, GetWeekNamesTheRecordsDayFromToday)
+{
+    fnd::Date::setNowForTesting(*fnd::DateFormatter::parse("2015-09-01 10:00", "yyyy-MM-dd HH:mm"));
+    EXPECT_EQ(CalendarDayModel::calendarDayWithYear(2015, 9, 1)->getWeek(), "今天");
+    EXPECT_EQ(CalendarDayModel::calendarDayWithYear(2015, 9, 2)->getWeek(), "明天");
+    EXPECT_EQ(CalendarDayModel::calendarDayWithYear(2015, 9, 6)->getWeek(), "周日");
+    EXPECT_EQ(CalendarDayModel::calendarDayWithYear(2015, 2, 30)->getWeek(), "");  // no such day
+    fnd::Date::setNowForTesting(std::nullopt);
 }
