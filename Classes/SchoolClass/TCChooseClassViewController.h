@@ -21,7 +21,12 @@
 
 class TCChooseClassViewController : public ui::ViewController, public TCChooseRegionViewControllerDelegate {
 public:
-    static std::shared_ptr<TCChooseClassViewController> create() { return std::make_shared<TCChooseClassViewController>(); }
+    // The tag list starts below the navigation bar.
+    static std::shared_ptr<TCChooseClassViewController> create() {
+        auto vc = std::make_shared<TCChooseClassViewController>();
+        vc->extendsUnderBars = false;
+        return vc;
+    }
     // `content` "1" marks a manager; `separate` picks the key set ("TCTag" when non-zero).
     static std::shared_ptr<TCChooseClassViewController> initWithContent(std::optional<std::string> content,
                                                                         int32_t separate);
