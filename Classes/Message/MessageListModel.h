@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "Platform/Foundation/Date.h"
 #include "Platform/Store/EntityDescription.h"
 #include "Platform/Store/ManagedObject.h"
 
