@@ -27,10 +27,7 @@ std::optional<CalendarLogic::Date> calendarDate(const std::optional<fnd::Date>& 
     return std::chrono::year{parts.year} / std::chrono::month{unsigned(parts.month)} / std::chrono::day{unsigned(parts.day)};
 }
 
-std::string formValue(const std::map<std::string, std::string>& dict, const std::string& key) {
-    auto it = dict.find(key);
-    return it == dict.end() ? std::string() : it->second;
-}
+std::string formValue(const nlohmann::json& dict, const char* key) { return fnd::json::text(dict, key); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 // "完成" posts the class with its course days ("%@addClass"). A second tap on "完成" while the
 // class is being created is ignored; a refused creation keeps every choice.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +29,10 @@ public:
     // "tearchIDStr").
     std::string startStr;
     std::string endStr;
-    std::map<std::string, std::string> dict;
+    nlohmann::json dict = nlohmann::json::object();
+    void setStartStr(const std::string& s) { startStr = s; }
+    void setEndStr(const std::string& s) { endStr = s; }
+    void setDict(const nlohmann::json& d) { dict = d; }
 
     const std::vector<CalendarLogic::CalendarMonth>& calendarMonth() const { return calendarMonth_; }
     // The chosen course days in the order they were chosen.

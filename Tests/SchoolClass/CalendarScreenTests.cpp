@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::map<std::string, std::string> kForm = {{"renshu", "30"},        {"className", "大一班"},
+const nlohmann::json kForm = {{"renshu", "30"},       {"className", "大一班"},
                                                   {"schoolIDStr", "15"},   {"gradeIDStr", "3"},
                                                   {"SemesterIDStr", "7"},  {"tearchIDStr", "40"}};
 
@@ -44,9 +44,9 @@ struct CalendarScreenFixture : ::testing::Test {
         app.signInAs(Role::Teacher);
         app.runUntilIdle();
         screen = CalendarVController::create();
-        screen->startStr = start;
-        screen->endStr = end;
-        screen->dict = kForm;
+        screen->setStartStr(start);
+        screen->setEndStr(end);
+        screen->setDict(kForm);
         app.ui.visibleNavigationController()->pushViewController(screen, false);
         app.runUntilIdle();
         ASSERT_EQ(app.ui.visibleViewController(), screen);
