@@ -25,7 +25,8 @@ PercentageChartLayer::~PercentageChartLayer() {
 double PercentageChartLayer::easeOut(double x) {
     // The ease-out timing curve: a cubic Bezier through (0, 0), (0, 0), (0.58, 1), (1, 1);
     // find the curve parameter whose x is the time fraction, answer its y.
-    x = std::clamp(x, 0.0, 1.0);
+    if (x <= 0) return 0;
+    if (x >= 1) return 1;
     auto curveX = [](double t) { return 3 * (1 - t) * t * t * 0.58 + t * t * t; };
     double lo = 0, hi = 1;
     for (int i = 0; i < 40; ++i) {
