@@ -123,7 +123,10 @@ void RosterInfoViewController::_initViews() {
     const double width = ui::Screen::size().width;
     auto qr = ui::Button::create({{(width - 240) / 2, bottomOf(*line) + 10}, {240, 260}});
     qr->setBackgroundColor(gfx::Color::clear());
-    const gfx::Image picture = addNewImage();
+    // The picture is drawn as large as "sheep"; the button shows it shrunk to its width.
+    gfx::Image picture = addNewImage();
+    if (!picture.isNull() && picture.size().width > 240)
+        picture = picture.scaledTo({240, picture.size().height * 240 / picture.size().width});
     qr->setImage(picture, ui::ControlState::Normal);
     qr->setImage(picture, ui::ControlState::Highlighted);
     qr->addTarget(self, &RosterInfoViewController::showQcodeBgView, ui::ControlEvent::TouchUpInside);
