@@ -31,8 +31,7 @@ void ReviewStudentVController::viewDidLoad() {
 }
 
 void ReviewStudentVController::createUI() {
-    const gfx::Size screen = ui::Screen::size();
-    tabV_ = ui::TableView::create({{0, 0}, screen}, ui::TableViewStyle::Grouped);
+    tabV_ = ui::TableView::create(view()->bounds(), ui::TableViewStyle::Grouped);
     tabV_->setDataSource(weakSelf<ReviewStudentVController>());
     tabV_->setDelegate(weakSelf<ReviewStudentVController>());
     view()->addSubview(tabV_);

@@ -18,7 +18,12 @@ public:
     static constexpr int kAgreeTagOffset = 8000;
     static constexpr int kRefuseTagOffset = 7000;
 
-    static std::shared_ptr<ReviewStudentVController> create() { return std::make_shared<ReviewStudentVController>(); }
+    // The list starts under the navigation bar.
+    static std::shared_ptr<ReviewStudentVController> create() {
+        auto vc = std::make_shared<ReviewStudentVController>();
+        vc->extendsUnderBars = false;
+        return vc;
+    }
     std::string className() const override { return "ReviewStudentVController"; }
 
     void setClassId(const std::string& classId) { classId_ = classId; }

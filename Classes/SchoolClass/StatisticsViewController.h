@@ -25,7 +25,12 @@
 
 class StatisticsViewController : public ui::ViewController, public ui::MonthDatePickerSheetDelegate {
 public:
-    static std::shared_ptr<StatisticsViewController> create() { return std::make_shared<StatisticsViewController>(); }
+    // The page starts under the navigation bar.
+    static std::shared_ptr<StatisticsViewController> create() {
+        auto vc = std::make_shared<StatisticsViewController>();
+        vc->extendsUnderBars = false;
+        return vc;
+    }
     ~StatisticsViewController() override;
     std::string className() const override { return "StatisticsViewController"; }
 
