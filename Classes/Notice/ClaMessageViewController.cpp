@@ -7,6 +7,6 @@ void ClaMessageViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
     auto label = ui::Label::create({{0, 200}, {ui::Screen::size().width, 30}});
     label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(className());
+    label->setText(title().empty() ? className() : title());
     view()->addSubview(label);
 }

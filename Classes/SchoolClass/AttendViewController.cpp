@@ -89,7 +89,7 @@ void AttendViewController::_initViews() {
 
     attendTableView_->setFrame({{0, kHeaderTop + kHeaderHeight}, {screen.width, screen.height - kHeaderTop - kHeaderHeight}});
 
-    auto send = ui::Button::create({{0, 0}, {70, 30}});
+    auto send = ui::Button::create({{0, 0}, {80, 30}});
     send->setTitle("发送通知");
     send->setTitleColor(gfx::Color::whiteColor());
     send->addAction(

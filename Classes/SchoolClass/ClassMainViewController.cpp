@@ -203,8 +203,8 @@ void ClassMainViewController::btnClick(int tag) {
         screen = attend;
         break;
     }
-    case 1: screen = ClaMessageViewController::initWithContent(classId, 2); break;
-    case 2: screen = ClaMessageViewController::initWithContent(classId, 3); break;
+    case 1: screen = ClaMessageViewController::create(classId, 2); break;
+    case 2: screen = ClaMessageViewController::create(classId, 3); break;
     case 3: {
         auto roster = RosterViewController::create();
         roster->setClassID(static_cast<int32_t>(classId));
@@ -217,7 +217,7 @@ void ClassMainViewController::btnClick(int tag) {
         screen = statistics;
         break;
     }
-    case 5: screen = TaskViewController::initWithContent(classId); break;
+    case 5: screen = TaskViewController::create(classId); break;
     default: return;
     }
     screen->hidesBottomBarWhenPushed = true;

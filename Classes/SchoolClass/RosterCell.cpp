@@ -50,6 +50,7 @@ void RosterCell::layoutSubviews() {
     nameLabel->sizeToFit();
     nameLabel->setFrame({{textLeft, 17}, nameLabel->frame().size});
 
+    bindLabel->setHidden(!model_.isBound());  // a zero-size frame would still draw its border
     if (model_.isBound()) {
         bindLabel->setText("已绑定");
         bindLabel->setFrame({{nameLabel->frame().maxX() + 10, 20}, {34, 15}});
