@@ -94,7 +94,6 @@ void SetSecretViewController::completClick() {
 void SetSecretViewController::registered(const nlohmann::json& reply) {
     sending_ = false;
     if (!TCHttpTool::succeeded(reply)) return toast(fnd::json::text(reply, "msg"));
-    toast("注册成功");
     Common::saveUserData(reply);
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setString(value(parmDic, "phone"), "isLogin_userName");
@@ -109,4 +108,6 @@ void SetSecretViewController::registered(const nlohmann::json& reply) {
     auto window = AppDelegate::current() && AppDelegate::current()->window ? AppDelegate::current()->window
                                                                            : ui::Application::shared().keyWindow();
     if (window) window->setRootViewController(MainTabBarController::create());
+    // After the new root, which would take an earlier message away with the old content.
+    toast("注册成功");
 }
