@@ -1,6 +1,5 @@
 #pragma once
 // A cached person: asType 1 a friend, 2 a member of the group whose members were shown last.
-// Dates are seconds since 1970.
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,13 @@
 #pragma once
 // One conversation row of the conversation list, one per conversation id (aUnicode) and owner
 // key (myTimeNum).
-// Dates are seconds since 1970.
+// Dates are fnd::Date.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "Platform/Foundation/Date.h"
 #include "Platform/Store/EntityDescription.h"
 #include "Platform/Store/ManagedObject.h"
 
@@ -33,8 +34,8 @@ public:
     void setTextStr(const std::string& value) { setString("textStr", value); }
     std::string messageType() const { return getString("messageType"); }
     void setMessageType(const std::string& value) { setString("messageType", value); }
-    double msgDate() const { return getDate("msgDate"); }
-    void setMsgDate(double value) { setDate("msgDate", value); }
+    fnd::Date msgDate() const { return getDate("msgDate"); }
+    void setMsgDate(fnd::Date value) { setDate("msgDate", value); }
     std::string isRead() const { return getString("isRead"); }
     void setIsRead(const std::string& value) { setString("isRead", value); }
     std::string operation() const { return getString("operation"); }

@@ -1,12 +1,13 @@
 #pragma once
 // One chat row: a message, or a time separator row (messageType "time"), filed under its
 // conversation id (extra) and the owner key (myTimeNumb).
-// Dates are seconds since 1970.
+// Dates are fnd::Date.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "Platform/Foundation/Date.h"
 #include "Platform/Store/EntityDescription.h"
 #include "Platform/Store/ManagedObject.h"
 
@@ -25,8 +26,8 @@ public:
     void setMyTimeNumb(const std::string& value) { setString("myTimeNumb", value); }
     std::string classify() const { return getString("classify"); }
     void setClassify(const std::string& value) { setString("classify", value); }
-    double textDate() const { return getDate("textDate"); }
-    void setTextDate(double value) { setDate("textDate", value); }
+    fnd::Date textDate() const { return getDate("textDate"); }
+    void setTextDate(fnd::Date value) { setDate("textDate", value); }
     std::string textDateStr() const { return getString("textDateStr"); }
     void setTextDateStr(const std::string& value) { setString("textDateStr", value); }
     std::string content() const { return getString("content"); }

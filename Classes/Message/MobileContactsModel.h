@@ -1,6 +1,5 @@
 #pragma once
 // A phone contact matched against the server.
-// Dates are seconds since 1970.
 
 #include <cstdint>
 #include <string>

@@ -66,7 +66,7 @@ TEST(ChatStore, RowsOfTheFourEntitiesSurviveARestart) {
         row->setMessageType("0");
         row->setExtra("u7");
         row->setMyTimeNumb("zb100");
-        row->setTextDate(1700000000.5);
+        row->setTextDate(fnd::Date(1700000000.5));
         row->setVoiceData({1, 2, 3});
         auto list = context->insertNewObject<MessageListModel>(MessageListModel::kEntityName);
         list->setAUnicode("u7");
@@ -84,7 +84,7 @@ TEST(ChatStore, RowsOfTheFourEntitiesSurviveARestart) {
     auto rows = context->fetch<MessageModel>(store::FetchRequest(MessageModel::kEntityName));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->extra(), "u7");
-    EXPECT_EQ(rows[0]->textDate(), 1700000000.5);
+    EXPECT_EQ(rows[0]->textDate().timeIntervalSince1970(), 1700000000.5);
     EXPECT_EQ(rows[0]->voiceData(), (store::Blob{1, 2, 3}));
     EXPECT_TRUE(rows[0]->isNull("hasSend"));
     EXPECT_EQ(context->count(store::FetchRequest(MessageListModel::kEntityName)), 1);
