@@ -135,18 +135,21 @@ void QRScanViewController::frameArrived(const gfx::Image& frame) {
 void QRScanViewController::doRight(CustomButton&) {
     auto reader = QRPhotoReaderController::create();
     std::weak_ptr<QRScanViewController> weak = weakSelf<QRScanViewController>();
-    reader->onRead = [weak](const gfx::Image& photo) {
-        if (auto self = weak.lock()) self->photoRead(photo);
+    std::weak_ptr<QRPhotoReaderController> weakReader = reader;
+    reader->onRead = [weak, weakReader](const gfx::Image& photo) {
+        auto self = weak.lock();
+        auto reader = weakReader.lock();
+        if (self && reader) self->photoRead(*reader, photo);
     };
     presentViewController(reader, true);
 }
 
-void QRScanViewController::photoRead(const gfx::Image& photo) {
+void QRScanViewController::photoRead(QRPhotoReaderController& reader, const gfx::Image& photo) {
     num_ = 0;
     upOrdown_ = false;
     line_->setFrame(kLineTop);
     std::weak_ptr<QRScanViewController> weak = weakSelf<QRScanViewController>();
-    dismissViewController(true, [weak, photo] {
+    reader.dismissViewController(true, [weak, photo] {
         auto self = weak.lock();
         if (!self) return;
         if (auto text = gfx::QRCode::decode(photo)) self->lookUp(*text, ReadKind::Photo);

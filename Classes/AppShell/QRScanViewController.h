@@ -21,6 +21,7 @@
 #include "Platform/UI/ViewController.h"
 
 class DataManager;
+class QRPhotoReaderController;
 
 class QRScanViewController : public ui::ViewController, public NetWorkDelegate {
 public:
@@ -65,7 +66,7 @@ private:
     void startScanLine();
     void stopScanLine();
     void frameArrived(const gfx::Image& frame);
-    void photoRead(const gfx::Image& photo);
+    void photoRead(QRPhotoReaderController& reader, const gfx::Image& photo);
     void replyArrived(const nlohmann::json& reply);
     void requestFailed();
 

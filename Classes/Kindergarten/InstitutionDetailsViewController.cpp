@@ -55,11 +55,7 @@ void InstitutionDetailsViewController::viewDidLoad() {
 }
 
 void InstitutionDetailsViewController::showData() {
-    if (!isViewLoaded()) {
-        view();  // builds the card, which then fills itself
-        return;
-    }
-    if (!institution) return;
+    if (!isViewLoaded() || !institution) return;  // the card fills itself when its view loads
     const Institution& record = *institution;
     auto& dataManager = DataManager::sharedManager();
     std::weak_ptr<ui::ImageView> logo = logo_;

@@ -273,12 +273,14 @@ TEST_F(NetWorkTest, UploadsCarryTheirFilePartsAfterTheFields) {
             EXPECT_EQ(request.files[i].filename, row.files[i].second);
             EXPECT_EQ(request.files[i].contentType, row.contentType);
         }
+        if (std::string(row.endpoint) == "addMessage") {
+            const std::string& png = request.files[0].bytes;
+            EXPECT_EQ(gfx::Image::fromData({png.begin(), png.end()}).pixelWidth(), picture.pixelWidth());
+        }
         ASSERT_EQ(delegate->deliveries.size(), 1u);
         EXPECT_EQ(delegate->deliveries[0].tag, row.tag);
         EXPECT_EQ(delegate->deliveries[0].timeOut, row.timeOut);
     }
-    const auto& png = app.server.requests("addMessage")[0].files[0].bytes;
-    EXPECT_EQ(gfx::Image::fromData(std::vector<uint8_t>(png.begin(), png.end())).pixelWidth(), picture.pixelWidth());
 }
 
 TEST_F(NetWorkTest, RepliesReachOnlyTheDelegateOfThatMoment) {

@@ -9,6 +9,7 @@
 #include "Classes/Message/SearchFriendInfoController.h"
 #include "Platform/Device/Camera.h"
 #include "Platform/Device/PhotoLibrary.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Graphics/QRCode.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/NavigationController.h"
@@ -177,20 +178,21 @@ TEST_F(ScannerTest, APhotoFromTheLibraryIsReadAndLookedUp) {
         return v.className() == "CustomButton" && v.frame().size == gfx::Size{40, 40};
     });
     ASSERT_TRUE(add);
-    app.ui.tap(add);
+    ASSERT_TRUE(app.ui.tap(add)) << app.ui.dump();
     app.advance(0.5);
-    ASSERT_TRUE(std::dynamic_pointer_cast<QRPhotoReaderController>(scanner->presentedViewController()));
+    auto shown = [&] { return app.ui.visibleViewController()->className(); };
+    ASSERT_EQ(shown(), "QRPhotoReaderController");
 
     app.ui.tapTag(QRPhotoReaderController::kFirstPhotoTag);  // no code: the reader stays
     app.advance(0.5);
-    EXPECT_TRUE(scanner->presentedViewController());
+    EXPECT_EQ(shown(), "QRPhotoReaderController");
     EXPECT_EQ(app.server.count("getAccountInfoByQCode"), 0);
 
     app.ui.tapTag(QRPhotoReaderController::kFirstPhotoTag + 1);
     app.advance(0.5);
     app.runUntilIdle();
     app.advance(0.5);
-    EXPECT_FALSE(scanner->presentedViewController());
+    EXPECT_EQ(shown(), "SearchFriendInfoController");
     ASSERT_EQ(app.server.count("getAccountInfoByQCode"), 1);
     EXPECT_EQ(app.server.last("getAccountInfoByQCode").form.at("accountUnionCode"), "PH01");
     EXPECT_TRUE(std::dynamic_pointer_cast<SearchFriendInfoController>(nav->topViewController()));

@@ -69,7 +69,10 @@ TEST(TitleBar, PopViewWrapsOnlyWhenAnotherButtonFollows) {
 
     auto last = SCPopView1::create({{0, 0}, {W, 200}});
     last->setItemNames({"通知", wide});
-    EXPECT_EQ(last->subviews()[1]->frame().origin.y, 0) << "the last button never wraps by itself";
+    EXPECT_EQ(last->subviews()[1]->frame().origin.y, 44) << "a following button that would overflow starts a row";
+    auto single = SCPopView1::create({{0, 0}, {W, 200}});
+    single->setItemNames({wide});
+    EXPECT_EQ(single->subviews()[0]->frame().origin, (gfx::Point{0, 0}));
 
     std::dynamic_pointer_cast<ui::Button>(buttons[2])->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(delegate->pressed, std::vector<int>{2});
