@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Classes/AppShell/FindTableViewController.h"
 #include "Classes/AppShell/GuideViewController.h"
+#include "Classes/AppShell/LoadMoreCell.h"
 #include "Classes/AppShell/SCNavTabBar1Controller.h"
 #include "Classes/AppShell/SCPopView1.h"
 #include "Platform/UI/Screen.h"
@@ -95,4 +97,23 @@ TEST(LaunchGuide, DraggingPastTheLastPictureOpensTheLoginForm) {
     ASSERT_TRUE(guide->presentedViewController());
     EXPECT_EQ(guide->presentedViewController()->className(), "LoginMainViewController");
     EXPECT_EQ(guide->presentedViewController()->view()->frame(), ui::Screen::bounds());
+}
+
+TEST(UnopenedViews, LoadMoreCellAndEmptyTableCanBeShown) {
+    AppHarness app;
+    auto cell = LoadMoreCell::create("more");
+    EXPECT_EQ(cell->label()->text(), "更多...");
+    const std::pair<int, const char*> types[] = {{2, "更新中..."}, {1, ""}, {0, "更多..."}, {7, "更多..."}};
+    for (auto [type, text] : types) {
+        cell->setType(type);
+        EXPECT_EQ(cell->label()->text(), text);
+    }
+    cell->setCellFrame({{0, 0}, {320, 44}});
+    EXPECT_EQ(cell->label()->frame().origin, (gfx::Point{160, 5}));
+    EXPECT_EQ(cell->spinner()->frame().origin, (gfx::Point{230, 10}));
+
+    auto empty = FindTableViewController::create();
+    app.window()->setRootViewController(empty);
+    app.runUntilIdle();
+    EXPECT_EQ(empty->tableView()->numberOfSections(), 0);
 }
