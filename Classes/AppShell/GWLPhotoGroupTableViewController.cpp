@@ -1,0 +1,97 @@
+#include "Classes/AppShell/GWLPhotoGroupTableViewController.h"
+
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+
+std::shared_ptr<GWLPhotoGroupTableViewController> GWLPhotoGroupTableViewController::create()
+{
+    return std::make_shared<GWLPhotoGroupTableViewController>();
+}
+
+void GWLPhotoGroupTableViewController::viewDidLoad()
+{
+    setTitle("相簿");
+    view()->setBackgroundColor(gfx::Color::whiteColor());
+    tableView = ui::ScrollView::create(view()->bounds());
+    tableView->setBackgroundColor(gfx::Color::whiteColor());
+    view()->addSubview(tableView);
+
+    auto cancelItem = ui::BarButtonItem::withTitle("取消");
+    cancelItem->setTarget(std::static_pointer_cast<GWLPhotoGroupTableViewController>(shared_from_this()),
+                          &GWLPhotoGroupTableViewController::cancel);
+    navigationItem().setRightBarButtonItem(cancelItem);
+    reloadData();
+}
+
+void GWLPhotoGroupTableViewController::setPhotoGroupArray(std::vector<std::shared_ptr<GWLPhotoGroup>> groups)
+{
+    photoGroupArray = std::move(groups);
+    reloadData();
+}
+
+void GWLPhotoGroupTableViewController::reloadData()
+{
+    if (!tableView) return;
+    for (auto& cell : cells_) cell->removeFromSuperview();
+    cells_.clear();
+    auto weak = weakSelf<GWLPhotoGroupTableViewController>();
+    double width = view()->bounds().width();
+    for (size_t i = 0; i < photoGroupArray.size(); ++i) {
+        auto cell = GWLPhotoGroupCell::create({0, double(i) * GWLPhotoGroupCell::kRowHeight, width,
+                                               GWLPhotoGroupCell::kRowHeight});
+        cell->setPhotoGroup(*photoGroupArray[i]);
+        cell->onTap = [weak, i] {
+            if (auto self = weak.lock()) self->didSelectRowAtIndex(i);
+        };
+        tableView->addSubview(cell);
+        cells_.push_back(cell);
+    }
+    tableView->setContentSize({width, double(photoGroupArray.size()) * GWLPhotoGroupCell::kRowHeight});
+}
+
+void GWLPhotoGroupTableViewController::didSelectRowAtIndex(size_t index)
+{
+    if (index >= photoGroupArray.size()) return;
+    auto& group = *photoGroupArray[index];
+    if (group.photoALAssets.empty()) return;
+
+    std::shared_ptr<GWLPhotoGroupDetailController> grid;
+    if (multiAlbumSelect) {
+        if (!photoGroupDetailController) {
+            photoGroupDetailController = GWLPhotoGroupDetailController::create();
+            photoGroupDetailController->maxCount = maxCount;
+            photoGroupDetailController->block = block;
+        }
+        grid = photoGroupDetailController;
+    } else {
+        for (auto& album : photoGroupArray)
+            for (auto& photo : album->photoALAssets) photo->selected = false;
+        grid = GWLPhotoGroupDetailController::create();
+        grid->maxCount = maxCount;
+        grid->block = block;
+    }
+    grid->setPhotoALAssets(group.photoALAssets);
+    if (auto nav = navigationController()) nav->pushViewController(grid, true);
+}
+
+void GWLPhotoGroupTableViewController::showErrorMessageView()
+{
+    auto errorView = ui::View::create(view()->bounds());
+    errorView->setBackgroundColor(gfx::Color::whiteColor());
+    auto label = ui::Label::create({0, (errorView->frame().height() - 15) / 2, errorView->frame().width(), 15});
+    label->setText("未能读取到任何照片");
+    label->setFont(gfx::Font::system(15));
+    label->setTextColor(gfx::Color::lightGray());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    errorView->addSubview(label);
+    view()->addSubview(errorView);
+    errorMessageView = errorView;
+}
+
+void GWLPhotoGroupTableViewController::cancel(ui::BarButtonItem&)
+{
+    if (auto nav = navigationController())
+        nav->dismissViewController(true);
+    else
+        dismissViewController(true);
+}
