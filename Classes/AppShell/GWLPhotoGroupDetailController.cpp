@@ -22,8 +22,9 @@ void GWLPhotoGroupDetailController::setPhotoALAssets(const std::vector<std::shar
 
 void GWLPhotoGroupDetailController::viewDidLoad()
 {
+    extendsUnderBars = false;
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    collectionView = ui::ScrollView::create(view()->bounds());
+    collectionView = ui::ScrollView::create(ui::Screen::bounds());
     collectionView->setBackgroundColor(gfx::Color::whiteColor());
     view()->addSubview(collectionView);
 

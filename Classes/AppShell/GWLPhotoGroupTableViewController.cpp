@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
 
 std::shared_ptr<GWLPhotoGroupTableViewController> GWLPhotoGroupTableViewController::create()
 {
@@ -10,9 +11,10 @@ std::shared_ptr<GWLPhotoGroupTableViewController> GWLPhotoGroupTableViewControll
 
 void GWLPhotoGroupTableViewController::viewDidLoad()
 {
+    extendsUnderBars = false;
     setTitle("相簿");
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    tableView = ui::ScrollView::create(view()->bounds());
+    tableView = ui::ScrollView::create(ui::Screen::bounds());
     tableView->setBackgroundColor(gfx::Color::whiteColor());
     view()->addSubview(tableView);
 
@@ -35,7 +37,7 @@ void GWLPhotoGroupTableViewController::reloadData()
     for (auto& cell : cells_) cell->removeFromSuperview();
     cells_.clear();
     auto weak = weakSelf<GWLPhotoGroupTableViewController>();
-    double width = view()->bounds().width();
+    double width = ui::Screen::size().width;
     for (size_t i = 0; i < photoGroupArray.size(); ++i) {
         auto cell = GWLPhotoGroupCell::create({0, double(i) * GWLPhotoGroupCell::kRowHeight, width,
                                                GWLPhotoGroupCell::kRowHeight});
@@ -76,7 +78,7 @@ void GWLPhotoGroupTableViewController::didSelectRowAtIndex(size_t index)
 
 void GWLPhotoGroupTableViewController::showErrorMessageView()
 {
-    auto errorView = ui::View::create(view()->bounds());
+    auto errorView = ui::View::create(ui::Screen::bounds());
     errorView->setBackgroundColor(gfx::Color::whiteColor());
     auto label = ui::Label::create({0, (errorView->frame().height() - 15) / 2, errorView->frame().width(), 15});
     label->setText("未能读取到任何照片");
