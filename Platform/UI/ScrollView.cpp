@@ -11,8 +11,28 @@ ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) { setClipsToBounds(
 
 std::shared_ptr<ScrollView> ScrollView::create(const gfx::Rect& frame) { return std::make_shared<ScrollView>(frame); }
 
+template <class F>
+void ScrollView::tell(F call) {
+    if (auto d = delegate()) call(*d);
+    std::erase_if(observers_, [](auto& o) { return o.expired(); });
+    for (auto& weak : std::vector(observers_))
+        if (auto o = weak.lock()) call(*o);
+}
+
+void ScrollView::removeObserver(const ScrollViewObserver* observer) {
+    std::erase_if(observers_, [observer](auto& o) { return o.expired() || o.lock().get() == observer; });
+}
+
+void ScrollView::setContentSize(gfx::Size s) {
+    if (s == contentSize_) return;
+    contentSize_ = s;
+    std::erase_if(observers_, [](auto& o) { return o.expired(); });
+    for (auto& weak : std::vector(observers_))
+        if (auto o = weak.lock()) o->scrollViewDidChangeContentSize(*this);
+}
+
 void ScrollView::didScroll() {
-    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    tell([this](ScrollViewDelegate& d) { d.scrollViewDidScroll(*this); });
 }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
@@ -26,7 +46,7 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
         std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(shared_from_this());
         fnd::RunLoop::main().after(0.3, [weak] {
             if (auto self = weak.lock())
-                if (auto d = self->delegate()) d->scrollViewDidEndScrollingAnimation(*self);
+                self->tell([&](ScrollViewDelegate& d) { d.scrollViewDidEndScrollingAnimation(*self); });
         });
     }
 }
@@ -55,30 +75,34 @@ void ScrollView::scrollRectToVisible(const gfx::Rect& rect, bool animated) {
     setContentOffset(clamped(o), animated);
 }
 
-void ScrollView::drag(gfx::Point delta) {
-    if (!scrollEnabled_) return;
-    auto keep = shared_from_this();
-    auto d = delegate();
-    dragging_ = true;
-    if (d) d->scrollViewWillBeginDragging(*this);
-    gfx::Point start = contentOffset();
-    gfx::Point moved{start.x + delta.x, start.y + delta.y};
-    if (!bounces_) moved = clamped(moved);
-    setContentOffset(moved);
-    gfx::Point rest = clamped(moved);
+gfx::Point ScrollView::restingOffset(gfx::Point p) const {
+    gfx::Point rest = clamped(p);
     if (paging_) {
         double w = bounds().width(), h = bounds().height();
         if (w > 0) rest.x = std::round(rest.x / w) * w;
         if (h > 0) rest.y = std::round(rest.y / h) * h;
         rest = clamped(rest);
     }
-    bool decelerate = rest != moved;
+    return rest;
+}
+
+void ScrollView::drag(gfx::Point delta) {
+    if (!scrollEnabled_) return;
+    auto keep = shared_from_this();
+    dragging_ = true;
+    tell([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDragging(*this); });
+    gfx::Point start = contentOffset();
+    gfx::Point moved{start.x + delta.x, start.y + delta.y};
+    if (!bounces_) moved = clamped(moved);
+    setContentOffset(moved);
+    bool decelerate = restingOffset(moved) != moved;
     dragging_ = false;
-    if ((d = delegate())) d->scrollViewDidEndDragging(*this, decelerate);
+    tell([&](ScrollViewDelegate& d) { d.scrollViewDidEndDragging(*this, decelerate); });
     if (!decelerate) return;
-    if ((d = delegate())) d->scrollViewWillBeginDecelerating(*this);
-    setContentOffset(rest);
-    if ((d = delegate())) d->scrollViewDidEndDecelerating(*this);
+    tell([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDecelerating(*this); });
+    // where the content settles is asked again: a refresh control may have changed the insets
+    setContentOffset(restingOffset(contentOffset()));
+    tell([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });
 }
 
 }  // namespace ui

@@ -18,6 +18,13 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
 };
 
+// Helpers attached to a scroll view besides its delegate (pull-to-refresh, load-more) hear the
+// same calls, and also when the content size changes.
+class ScrollViewObserver : public ScrollViewDelegate {
+public:
+    virtual void scrollViewDidChangeContentSize(ScrollView&) {}
+};
+
 class ScrollView : public View {
 public:
     explicit ScrollView(const gfx::Rect& frame = {});
@@ -25,7 +32,7 @@ public:
     std::string className() const override { return "ScrollView"; }
 
     gfx::Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(gfx::Size s) { contentSize_ = s; }
+    virtual void setContentSize(gfx::Size s);
     gfx::Point contentOffset() const { return bounds().origin; }
     // Moves the content and tells the delegate; animated: the scrolling-animation end is
     // reported on the main loop after 0.3 s.
@@ -51,6 +58,9 @@ public:
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::weak_ptr<ScrollViewDelegate>& d) { delegate_ = d; }
+    // Held weakly; told after the delegate.
+    void addObserver(const std::shared_ptr<ScrollViewObserver>& observer) { observers_.push_back(observer); }
+    void removeObserver(const ScrollViewObserver* observer);
 
     // A finger drag that moves the content offset by `delta` and lets go (test driver,
     // simulator): will-begin-dragging, did-scroll, did-end-dragging, then the content settles
@@ -63,6 +73,10 @@ protected:
 
 private:
     gfx::Point clamped(gfx::Point p) const;
+    gfx::Point restingOffset(gfx::Point p) const;  // clamped, and onto a page when paging
+    // Tells the delegate, then every observer still alive.
+    template <class F>
+    void tell(F call);
     gfx::Size contentSize_;
     gfx::EdgeInsets contentInset_;
     bool paging_ = false;
@@ -70,6 +84,7 @@ private:
     bool bounces_ = true;
     bool dragging_ = false;
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::vector<std::weak_ptr<ScrollViewObserver>> observers_;
 };
 
 }  // namespace ui

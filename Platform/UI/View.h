@@ -10,6 +10,10 @@
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/Geometry.h"
 
+namespace gfx {
+class DrawingContext;
+}
+
 namespace ui {
 
 class GestureRecognizer;
@@ -120,6 +124,10 @@ public:
     virtual bool pointInside(gfx::Point p) const;
     // Visible to a person: not hidden, not transparent, and so are all its superviews.
     bool isVisibleInTree() const;
+
+    // The view's own content, drawn by the renderer in the view's bounds coordinates after
+    // the background and before the subviews. Views that draw themselves (a gauge) override it.
+    virtual void draw(gfx::DrawingContext&, const gfx::Rect& /*rect*/) {}
 
     // Layout.
     void setNeedsLayout() { needsLayout_ = true; }

@@ -79,11 +79,18 @@ std::string ApiServer::apiBase() const {
 
 void ApiServer::reply(const std::string& endpoint, ScriptedReply reply) {
     std::lock_guard lock(mutex_);
+    builders_.erase(endpoint);
     defaults_[endpoint] = std::move(reply);
 }
 
 void ApiServer::reply(const std::string& endpoint, const nlohmann::json& body) {
     reply(endpoint, ScriptedReply::json(body));
+}
+
+void ApiServer::replyBy(const std::string& endpoint, std::function<ScriptedReply(const RecordedRequest&)> build) {
+    std::lock_guard lock(mutex_);
+    defaults_.erase(endpoint);
+    builders_[endpoint] = std::move(build);
 }
 
 void ApiServer::enqueue(const std::string& endpoint, ScriptedReply reply) {
@@ -109,6 +116,16 @@ int ApiServer::loadReplies(const std::filesystem::path& folder) {
 void ApiServer::setFileRoot(std::filesystem::path fileRoot) {
     std::lock_guard lock(mutex_);
     fileRoot_ = std::move(fileRoot);
+}
+
+void ApiServer::setFallbackReply(ScriptedReply reply) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(reply);
+}
+
+void ApiServer::setRequestObserver(std::function<void(const RecordedRequest&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
 }
 
 std::vector<RecordedRequest> ApiServer::requests() const {
@@ -165,20 +182,33 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
                        const httplib::ContentReader* reader) {
     RecordedRequest recorded = record(request, reader);
     std::optional<ScriptedReply> reply;
+    std::optional<ScriptedReply> fallback;
+    std::function<ScriptedReply(const RecordedRequest&)> build;
+    std::function<void(const RecordedRequest&)> observer;
     {
         std::lock_guard lock(mutex_);
+        fallback = fallback_;
+        observer = observer_;
         requests_.push_back(recorded);
         connections_.insert(recorded.remotePort);
         auto queued = queues_.find(recorded.endpoint);
         if (queued != queues_.end() && !queued->second.empty()) {
             reply = std::move(queued->second.front());
             queued->second.pop_front();
+        } else if (auto builder = builders_.find(recorded.endpoint); builder != builders_.end()) {
+            build = builder->second;
         } else if (auto standing = defaults_.find(recorded.endpoint); standing != defaults_.end()) {
             reply = standing->second;
         }
     }
+    if (build) reply = build(recorded);
+    if (observer) observer(recorded);
     if (!reply) {
         if (recorded.method == "GET" && serveFile(recorded, response)) return;
+        bool serviceRequest = startsWith(recorded.path, kApiPrefix) || recorded.path == kRecipePath;
+        if (serviceRequest) reply = fallback;
+    }
+    if (!reply) {
         response.status = 404;
         response.set_content("no reply scripted for \"" + recorded.endpoint + "\"", "text/plain; charset=utf-8");
         return;

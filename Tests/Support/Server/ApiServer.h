@@ -10,14 +10,17 @@
 //   EXPECT_EQ(server.last("queryAtteList").form.at("classId"), "12");
 //
 // Replies: a queue per endpoint (each used once, in order) in front of a default that stays.
-// An endpoint with neither answers 404. Every request is recorded. Thread-safe.
+// An endpoint with neither answers 404; an API or recipe request gets the fallback reply instead
+// when one is set. Every request is recorded. Thread-safe.
 
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -52,6 +55,8 @@ public:
     // The default reply of an endpoint.
     void reply(const std::string& endpoint, ScriptedReply reply);
     void reply(const std::string& endpoint, const nlohmann::json& body);
+    // The default reply of an endpoint, made from each request (on the server's thread).
+    void replyBy(const std::string& endpoint, std::function<ScriptedReply(const RecordedRequest&)> build);
     // A reply used once, after the ones queued before it.
     void enqueue(const std::string& endpoint, ScriptedReply reply);
     void enqueue(const std::string& endpoint, const nlohmann::json& body);
@@ -59,6 +64,10 @@ public:
     // Answers how many were loaded.
     int loadReplies(const std::filesystem::path& folder);
     void setFileRoot(std::filesystem::path fileRoot);
+    // What an API or recipe request without a reply gets instead of 404.
+    void setFallbackReply(ScriptedReply reply);
+    // Called on the server's thread with every request as it is recorded.
+    void setRequestObserver(std::function<void(const RecordedRequest&)> observer);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(const std::string& endpoint) const;
@@ -89,6 +98,9 @@ private:
     bool stopped_ = false;
     std::filesystem::path fileRoot_;
     std::map<std::string, ScriptedReply> defaults_;
+    std::map<std::string, std::function<ScriptedReply(const RecordedRequest&)>> builders_;
+    std::optional<ScriptedReply> fallback_;
+    std::function<void(const RecordedRequest&)> observer_;
     std::map<std::string, std::deque<ScriptedReply>> queues_;
     std::vector<RecordedRequest> requests_;
     std::set<int> connections_;

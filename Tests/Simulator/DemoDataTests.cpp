@@ -1,0 +1,271 @@
+// The demo data of Resources/Demo: every reply is a JSON object that succeeds, carries the
+// fields the screens read, and names only pictures that exist; the demo server program serves
+// them, with the pictures, over HTTP.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Net/HttpClient.h"
+#include "Tests/Support/Server/DemoReplies.h"
+#include "Tests/Support/Server/DemoRequestLog.h"
+
+using nlohmann::json;
+using support::DemoReplies;
+
+namespace {
+
+const std::filesystem::path kDemoFolder = std::filesystem::path(TOVIRA_SOURCE_DIR) / "Resources/Demo";
+const std::string kHost = "http://127.0.0.1:1/";
+// A Wednesday.
+const std::chrono::sys_days kToday = std::chrono::year(2026) / std::chrono::June / std::chrono::day(10);
+
+std::map<std::string, json> parsedReplies() {
+    std::map<std::string, json> parsed;
+    for (const auto& [endpoint, text] : DemoReplies::read(kDemoFolder / "replies", kToday, kHost)) {
+        parsed[endpoint] = json::parse(text, nullptr, false);
+    }
+    return parsed;
+}
+
+// Every text of the reply that is a relative picture path.
+void collectPictures(const json& value, std::set<std::string>& paths) {
+    if (value.is_string()) {
+        std::string text = value.get<std::string>();
+        if (text.rfind("images/", 0) == 0) paths.insert(text);
+        if (text.rfind(kHost, 0) == 0) paths.insert(text.substr(kHost.size()));
+    } else if (value.is_structured()) {
+        for (const auto& element : value) collectPictures(element, paths);
+    }
+}
+
+TEST(DemoReplies, EveryFileIsASuccessfulJsonObjectWithoutStrayPlaceholders) {
+    auto replies = DemoReplies::read(kDemoFolder / "replies", kToday, kHost);
+    ASSERT_GE(replies.size(), 80u);
+    for (const auto& [endpoint, text] : replies) {
+        SCOPED_TRACE(endpoint);
+        json reply = json::parse(text, nullptr, false);
+        ASSERT_TRUE(reply.is_object());
+        EXPECT_EQ(reply.value("result", 0), 1);
+        EXPECT_TRUE(reply.contains("msg") && reply["msg"].is_string());
+        EXPECT_TRUE(reply.contains("returnResult"));
+        // Only request fields are left to fill when a request comes.
+        for (size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at + 2)) {
+            EXPECT_EQ(text.compare(at, 7, "{{form:"), 0) << text.substr(at, 20);
+        }
+    }
+}
+
+TEST(DemoReplies, EveryPictureTheRepliesNameExists) {
+    std::set<std::string> pictures;
+    for (const auto& [endpoint, reply] : parsedReplies()) collectPictures(reply, pictures);
+    EXPECT_GE(pictures.size(), 30u);
+    for (const auto& path : pictures) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(kDemoFolder / path)) << path;
+    }
+}
+
+// The fields the screens read, in the first row of a list or in the record itself.
+TEST(DemoReplies, RecordsCarryTheFieldsTheScreensRead) {
+    struct Case {
+        std::string endpoint;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"teacherLogin", {"aId", "aToken", "aRongToken", "aUsername", "aNickname", "isManager", "type", "teacherId",
+                          "ahImgLarge", "ahImgNormal", "aIsChanged", "aRealname", "noPassword", "thirds"}},
+        {"mySchool", {"provinceId", "provinceName", "schoolList"}},
+        {"queryClassList", {"claId", "claName", "claSchoolName", "cladReadingCount", "claStartDate", "claEndDate",
+                            "claQCode", "teacherList", "claMeta", "currStartTime", "currEndTime", "hasCurr"}},
+        {"queryAtteList", {"atteId", "atteDate", "atteResult", "stuId", "stuName", "shImgNormal"}},
+        {"queryStudentList", {"stuId", "stuUnionCode", "stuName", "stuNickName", "stuBirthday", "stuSex",
+                              "shImgNormal", "stuMainMobile", "bindAccountList"}},
+        {"queryClassStatistics", {"distinctBind", "totalBind", "bindRate", "replyNum", "upsNumer", "interaction",
+                                  "newRegClassCount", "turnInClassPersonNum", "turnOutClassPersonNum",
+                                  "exitSchoolNum", "weekAttendanceBeanList"}},
+        {"getApplyClassList", {"ascId", "ascStatus", "stuName", "shImgSmall", "ascCreateTime"}},
+        {"schoolTeacherList", {"aId", "sfName", "aNickname", "aRealname", "atlOpenId", "type"}},
+        {"getGradeList", {"gradeId", "gradeName"}},
+        {"getTermList", {"termId", "termName"}},
+        {"myInstitution", {"schId", "schName", "schProvinceId", "schType"}},
+        {"getAccountQCode", {"accountUnionCode"}},
+        {"getAccountInfoByQCode", {"aId", "aNickname", "aUsername", "ahImgNormal"}},
+        {"findInstitutionByQcode", {"schId", "schName", "infoLogo", "infoIdCode", "infoIntro", "grade", "brandName"}},
+        {"queryMessageList", {"cmId", "cmTitle", "cmCreateTime", "cmeContent", "aId", "aNickname", "ahImgNormal",
+                              "replyList", "picList"}},
+        {"getRecipe", {"arId", "start_date", "end_date", "img"}},
+        {"queryMyFriendApply", {"afaStatus", "afaApplyUserId", "ahImgNormal", "aNickname", "afaCreateTime"}},
+        {"queryAccountGroupList", {"gId", "gGroupName", "ahImgNormal"}},
+        {"mobileContacts", {"number", "isRegist", "isFriend", "numberAccountId"}},
+        {"locationList", {"provId", "provName", "cityList"}},
+        {"getAccountInfo", {"allBeans", "levelName", "nextLevelName", "distanceNextLevel", "levelNumber",
+                            "isManager", "type", "schoolId", "teacherId"}},
+        {"checkIn", {"isTodayCheckIn", "todayGetBeans", "tomorrowCanGet", "continuousNumber", "allBeans",
+                     "checkInList"}},
+        {"rankingList", {"schoolName", "teacherSortList"}},
+    };
+    auto replies = parsedReplies();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        ASSERT_TRUE(replies.count(c.endpoint));
+        json record = replies[c.endpoint]["returnResult"];
+        if (record.is_array()) {
+            ASSERT_FALSE(record.empty());
+            record = record[0];
+        }
+        for (const auto& key : c.keys) EXPECT_TRUE(record.contains(key)) << key;
+    }
+}
+
+TEST(DemoReplies, StatisticsCoverTheWeekOfTodayAndTheAttendanceIsToday) {
+    auto replies = parsedReplies();
+    const json& week = replies["queryClassStatistics"]["returnResult"]["weekAttendanceBeanList"];
+    ASSERT_EQ(week.size(), 7u);
+    EXPECT_EQ(week[0]["regcCurrDate"], "2026-06-08");  // Monday
+    EXPECT_EQ(week[6]["regcCurrDate"], "2026-06-14");  // Sunday
+    EXPECT_TRUE(week[6]["regPersonCount"].is_null());
+    EXPECT_EQ(replies["queryAtteList"]["returnResult"][0]["atteDate"], "2026-06-10");
+    EXPECT_EQ(replies["getRecipe"]["returnResult"]["img"], kHost + "images/recipe/week.png");
+}
+
+TEST(DemoReplies, DatesAcrossMonthAndYearEnds) {
+    using namespace std::chrono;
+    sys_days newYear = year(2027) / January / day(1);  // a Friday
+    EXPECT_EQ(DemoReplies::fill("{{day-1}} {{monday}} {{monday+6}} {{day+31}}", newYear, kHost),
+              "2026-12-31 2026-12-28 2027-01-03 2027-02-01");
+    EXPECT_EQ(DemoReplies::fill("{{day-x}} {{week}} {{host}}", newYear, kHost), "{{day-x}} {{week}} " + kHost);
+}
+
+TEST(DemoRequestLog, TokensAndPasswordsAreNeverWritten) {
+    support::RecordedRequest request;
+    request.method = "POST";
+    request.path = "/jx/api/modifyPassword";
+    request.form.add("accountId", "1001");
+    request.form.add("accountToken", "tok-123");
+    request.form.add("oldPassword", "old-pw");
+    request.form.add("passwordCheck", "new-pw");
+    request.query.add("aToken", "tok-456");
+    std::string line = support::demoLogLine(request);
+    EXPECT_NE(line.find("accountId=1001"), std::string::npos);
+    for (const char* secret : {"tok-123", "tok-456", "old-pw", "new-pw"}) {
+        EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
+// The demo server program on a free port, its stderr in a file.
+class DemoServerProcess {
+public:
+    explicit DemoServerProcess(const std::filesystem::path& logFile) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            std::FILE* log = std::fopen(logFile.c_str(), "w");
+            if (log) ::dup2(::fileno(log), STDERR_FILENO);
+            ::close(out[0]);
+            ::execl(TOVIRA_DEMO_SERVER, TOVIRA_DEMO_SERVER, "0", kDemoFolder.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::FILE* stream = ::fdopen(out[0], "r");
+        char line[64] = {};
+        if (stream && std::fgets(line, sizeof line, stream)) std::sscanf(line, "PORT %d", &port_);
+        if (stream) std::fclose(stream);
+    }
+    ~DemoServerProcess() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    int port() const { return port_; }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+class DemoServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { fnd::RunLoop::main().reset(); }
+    void TearDown() override {
+        fnd::RunLoop::main().reset();
+        std::filesystem::remove(logFile);
+    }
+
+    net::Response fetch(const std::string& url, const net::FormFields& fields, bool post = true) {
+        std::optional<net::Result> got;
+        auto done = [&](const net::Result& result) { got = result; };
+        if (post) {
+            net::HttpClient::shared().postForm(url, fields, done);
+        } else {
+            net::HttpClient::shared().get(url, fields, done);
+        }
+        EXPECT_TRUE(fnd::RunLoop::main().runUntilIdle(20));
+        EXPECT_TRUE(got && got->ok()) << url;
+        return got && got->ok() ? got->response : net::Response{};
+    }
+
+    std::string log() const {
+        std::ifstream in(logFile);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() / ("tovira-demo-server-" + std::to_string(::getpid()) + ".log");
+};
+
+TEST_F(DemoServerTest, ServesRepliesPicturesAndTheFallback) {
+    DemoServerProcess server(logFile);
+    ASSERT_GT(server.port(), 0);
+
+    net::Response list = fetch(server.url("jx/api/queryAtteList"),
+                               {{"accountId", 1001}, {"accountToken", "demo-secret"}, {"classId", 201}});
+    json reply = json::parse(list.body, nullptr, false);
+    ASSERT_TRUE(reply.is_object());
+    EXPECT_EQ(reply["result"], 1);
+    ASSERT_FALSE(reply["returnResult"].empty());
+    std::string photo = reply["returnResult"][0]["shImgNormal"];
+
+    net::Response picture = fetch(server.url(photo), {}, false);
+    EXPECT_EQ(picture.status, 200);
+    gfx::Image image = gfx::Image::fromData(std::vector<uint8_t>(picture.body.begin(), picture.body.end()));
+    EXPECT_GT(image.pixelWidth(), 0);
+
+    json unknown = json::parse(fetch(server.url("jx/api/noSuchEndpoint"), {{"a", 1}}).body, nullptr, false);
+    EXPECT_EQ(unknown, DemoReplies::fallbackReply());
+
+    json recipe = json::parse(fetch(server.url("video/pwlqa/index.php?m=Api&c=Recipe&a=getRecipe"), {}).body);
+    EXPECT_EQ(recipe["returnResult"]["img"], server.url("images/recipe/week.png"));
+
+    // A reply that names the request's own fields: the chat send's "extra", a reply's message.
+    json sent = json::parse(fetch(server.url("jx/api/sendMessage"), {{"extra", "2026-06-10 08:00:00 +0000"}}).body);
+    EXPECT_EQ(sent["returnResult"]["extra"], "2026-06-10 08:00:00 +0000");
+    json answered = json::parse(
+        fetch(server.url("jx/api/replyMessage"), {{"messageId", "8004"}, {"content", "好的\"谢谢\""}}).body);
+    EXPECT_EQ(answered["returnResult"]["cmcMessageId"], "8004");
+    EXPECT_EQ(answered["returnResult"]["cmcContent"], "好的\"谢谢\"");
+
+    std::string written = log();
+    EXPECT_NE(written.find("POST /jx/api/queryAtteList"), std::string::npos) << written;
+    EXPECT_EQ(written.find("demo-secret"), std::string::npos) << written;
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The demo's folder of replies (Resources/Demo/replies), read into the stand-in API server.
+//
+// Every "<name>.json" below the folder is the standing reply of one endpoint: its path
+// relative to the folder without ".json" ("queryAtteList", "MobileCode/getMobileCheckCode").
+// Files in the sub-folder "recipe" answer the actions of the recipe service ("recipe/getRecipe"
+// answers the action "getRecipe").
+//
+// Placeholders in a reply:
+//   "{{day}}", "{{day-3}}", "{{monday+2}}": today, three days earlier, the Wednesday of this
+//       week, as "yyyy-MM-dd", for the day the server starts;
+//   "{{host}}": the server's root address ("http://127.0.0.1:<port>/"), for complete addresses;
+//   "{{form:extra}}": the request's field "extra" (form or query), JSON-escaped; "" when absent.
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Tests/Support/Server/ApiServer.h"
+
+namespace support {
+
+class DemoReplies {
+public:
+    // Endpoint name -> reply text with its dates and host filled in ("{{form:...}}" stays).
+    static std::map<std::string, std::string> read(const std::filesystem::path& folder,
+                                                   std::chrono::sys_days today, const std::string& host);
+    static std::string fill(const std::string& text, std::chrono::sys_days today, const std::string& host);
+    static std::string fillRequestFields(const std::string& text, const RecordedRequest& request);
+    // What an endpoint without a reply file answers.
+    static nlohmann::json fallbackReply();
+    // Loads the folder into the server, sets the fallback; answers how many replies were loaded.
+    static int install(ApiServer& server, const std::filesystem::path& folder, std::chrono::sys_days today);
+    // The local day of the machine.
+    static std::chrono::sys_days localToday();
+};
+
+}  // namespace support

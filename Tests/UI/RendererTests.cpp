@@ -1,0 +1,181 @@
+// The renderer: a sample list screen driven through refresh, deletion and load-more, then
+// drawn as a person would see it; and the basic drawing rules on small view trees.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Renderer.h"
+#include "SampleListScreen.h"
+#include "UITestFixture.h"
+
+using namespace ui;
+
+namespace {
+
+// A pixel of a picture drawn at scale 2, by its position in points.
+gfx::Color at(const gfx::Image& image, double x, double y) {
+    return image.pixel(int(x * image.scale()), int(y * image.scale()));
+}
+
+bool near(const gfx::Color& c, const gfx::Color& want, double tolerance = 0.02) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance && std::abs(c.a - want.a) <= tolerance;
+}
+
+::testing::AssertionResult isColor(const gfx::Color& c, const gfx::Color& want) {
+    if (near(c, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << c.r * 255 << ", " << c.g * 255 << ", " << c.b * 255
+                                         << ", a " << c.a << ") is not (" << want.r * 255 << ", " << want.g * 255
+                                         << ", " << want.b * 255 << ", a " << want.a << ")";
+}
+
+// How many pixels of a region (points) are darker than mid grey: where text is drawn.
+int darkPixels(const gfx::Image& image, const gfx::Rect& r) {
+    int n = 0;
+    for (int y = int(r.minY() * 2); y < int(r.maxY() * 2); ++y)
+        for (int x = int(r.minX() * 2); x < int(r.maxX() * 2); ++x) {
+            gfx::Color c = image.pixel(x, y);
+            if (c.a > 0.5 && c.r + c.g + c.b < 1.5) ++n;
+        }
+    return n;
+}
+
+std::string screenshotPath(const std::string& name) {
+    setenv("TOVIRA_SCREENSHOT_DIR", "screenshots", 0);
+    return Renderer::saveScreenshot(name);
+}
+
+const std::vector<SampleRosterViewController::Entry> kRoster = {
+    {"A", "安琪"}, {"A", "艾米"}, {"B", "白雪"}, {"B", "包子涵"}, {"C", "陈思远"}, {"C", "程一诺"},
+    {"D", "邓小乐"}, {"F", "方圆"}, {"G", "高天乐"}, {"H", "韩梅梅"}, {"L", "李华"}, {"W", "王小明"}};
+
+TEST_F(UITest, SampleRosterIsRefreshedEditedPagedAndDrawnAsAPhoneScreen) {
+    auto roster = showSampleRoster(window());
+    driver.layout();
+    // opening starts the first load
+    EXPECT_EQ(roster->refreshRequests, 1);
+    EXPECT_TRUE(roster->header()->isRefreshing());
+    EXPECT_TRUE(driver.shows("正在刷新..."));
+    roster->showRows(kRoster);
+    driver.layout();
+    EXPECT_FALSE(roster->header()->isRefreshing());
+    EXPECT_EQ(roster->table()->contentOffset().y, 0) << "the header slid away";
+    EXPECT_TRUE(driver.shows("安琪"));
+    EXPECT_TRUE(driver.shows("A"));
+
+    // pulling down less than the header does nothing, further refreshes
+    roster->table()->drag({0, -30});
+    EXPECT_EQ(roster->refreshRequests, 1);
+    roster->table()->drag({0, -80});
+    EXPECT_EQ(roster->refreshRequests, 2);
+    EXPECT_EQ(roster->table()->contentOffset().y, -RefreshHeader::kHeight) << "the header stays in view";
+    roster->table()->drag({0, -80});
+    EXPECT_EQ(roster->refreshRequests, 2) << "no second refresh while one runs";
+    roster->showRows(kRoster);
+
+    // swipe a row away
+    ASSERT_TRUE(roster->table()->swipeToDelete({1, 0}));
+    ASSERT_TRUE(driver.tap("删除"));
+    driver.layout();
+    EXPECT_FALSE(driver.shows("白雪"));
+    EXPECT_TRUE(driver.shows("包子涵"));
+
+    // pushing up at the end loads more, until the server has no more
+    roster->table()->drag({0, 2000});
+    EXPECT_EQ(roster->loadMoreRequests, 1);
+    EXPECT_TRUE(roster->footer()->isRefreshing());
+    roster->appendRows({{"Z", "张伟"}, {"Z", "赵敏"}}, true);
+    driver.layout();
+    roster->table()->drag({0, 2000});
+    driver.layout();
+    EXPECT_EQ(roster->loadMoreRequests, 1);
+    EXPECT_TRUE(driver.shows("没有更多数据了"));
+    EXPECT_TRUE(driver.shows("赵敏"));
+
+    // back to the top, open a row
+    roster->table()->setContentOffset({0, 0});
+    ASSERT_TRUE(driver.tap("艾米"));
+    EXPECT_EQ(roster->opened, std::vector<std::string>{"艾米"});
+
+    gfx::Image shot = Renderer::render(window());
+    EXPECT_EQ(shot.pixelWidth(), 750);
+    EXPECT_EQ(shot.pixelHeight(), 1334);
+    EXPECT_FALSE(screenshotPath("sample_roster").empty());
+
+    const gfx::Color green = gfx::Color::rgb255(0, 160, 75);
+    EXPECT_TRUE(isColor(at(shot, 60, 44), green)) << "navigation bar";
+    EXPECT_TRUE(isColor(at(shot, 120, 10), green)) << "the bar's colour under the status bar";
+    EXPECT_GT(darkPixels(shot, {140, 20, 95, 44}), 0) << "the title";
+
+    auto table = roster->table();
+    auto firstRow = table->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(firstRow, nullptr);
+    gfx::Rect label = firstRow->textLabel()->convertRectTo(firstRow->textLabel()->bounds(), window().get());
+    EXPECT_GT(darkPixels(shot, label), 20) << "the name of the first row";
+    gfx::Rect row = firstRow->convertRectTo(firstRow->bounds(), window().get());
+    EXPECT_TRUE(isColor(at(shot, 250, row.minY() + 10), gfx::Color::whiteColor())) << "the empty part of a row";
+    // the separator runs under the row from the inset on
+    double lineY = row.maxY() - 0.25;
+    EXPECT_TRUE(isColor(at(shot, 200, lineY), gfx::Color::rgb255(200, 199, 204)));
+    EXPECT_TRUE(isColor(at(shot, 40, lineY), gfx::Color::whiteColor()));
+    // the section header band
+    gfx::Rect header = table->headerViewForSection(0)->convertRectTo(table->headerViewForSection(0)->bounds(), window().get());
+    EXPECT_TRUE(isColor(at(shot, 200, header.midY()), gfx::Color::rgb255(247, 247, 247)));
+    // the tab bar at the bottom with its selected title in green
+    EXPECT_GT(darkPixels(shot, {0, 667 - 49, 375, 49}), 0);
+}
+
+class Gauge : public View {
+public:
+    using View::View;
+    void draw(gfx::DrawingContext& c, const gfx::Rect& rect) override {
+        c.setFillColor(gfx::Color::blue());
+        c.fillEllipse(rect);
+    }
+};
+
+TEST_F(UITest, RendererAppliesCornersClippingAlphaHiddenAndCustomDrawing) {
+    auto root = View::create({0, 0, 200, 200});
+    root->setBackgroundColor(gfx::Color::whiteColor());
+    auto card = View::create({20, 20, 100, 100});
+    card->setBackgroundColor(gfx::Color::red());
+    card->setCornerRadius(30);
+    card->setClipsToBounds(true);
+    auto overhang = View::create({80, 80, 60, 60});  // reaches past the card, clipped
+    overhang->setBackgroundColor(gfx::Color::green());
+    card->addSubview(overhang);
+    auto faded = View::create({140, 20, 40, 40});
+    faded->setBackgroundColor(gfx::Color::black());
+    faded->setAlpha(0.5);
+    auto hidden = View::create({140, 80, 40, 40});
+    hidden->setBackgroundColor(gfx::Color::black());
+    hidden->setHidden(true);
+    auto gauge = std::make_shared<Gauge>(gfx::Rect{140, 140, 40, 40});
+    auto framed = View::create({20, 140, 100, 40});
+    framed->setBorderWidth(2);
+    framed->setBorderColor(gfx::Color::blue());
+    for (auto& v : std::vector<std::shared_ptr<View>>{card, faded, hidden, gauge, framed}) root->addSubview(v);
+
+    gfx::Image image = Renderer::render(root);
+    struct Case {
+        const char* what;
+        gfx::Point p;
+        gfx::Color want;
+    } cases[] = {
+        {"rounded corner left out", {22, 22}, gfx::Color::whiteColor()},
+        {"card", {70, 40}, gfx::Color::red()},
+        {"subview inside the card", {110, 110}, gfx::Color::green()},
+        {"subview clipped at the card's edge", {130, 110}, gfx::Color::whiteColor()},
+        {"half transparent black", {160, 40}, gfx::Color::white(0.5)},
+        {"hidden view", {160, 100}, gfx::Color::whiteColor()},
+        {"custom drawing", {160, 160}, gfx::Color::blue()},
+        {"custom drawing stays in its view", {141, 141}, gfx::Color::whiteColor()},
+        {"border", {21, 160}, gfx::Color::blue()},
+        {"inside the border", {70, 160}, gfx::Color::whiteColor()},
+    };
+    for (auto& c : cases) EXPECT_TRUE(isColor(at(image, c.p.x, c.p.y), c.want)) << c.what;
+}
+
+}  // namespace
