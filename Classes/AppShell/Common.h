@@ -1,0 +1,71 @@
+#pragma once
+// What every screen uses for feedback and small chores: the toast, the lasting busy message,
+// the network gate, the navigation title view and bar buttons, image helpers, and the
+// sign-in keys of the user defaults. Every toast, busy message and gate call first hides the
+// topmost overlay of every window, so at most one is visible. Main loop only.
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Classes/Other/CustomButton.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/ProgressHUD.h"
+
+class Common {
+public:
+    // The toast on the key window, hidden after `time` seconds. Without an image the title
+    // sits under the "error.png" icon; with one the title is a multi-line white label. Mode 0
+    // shows that custom view; any other mode keeps the spinner.
+    static std::shared_ptr<ui::ProgressHUD> showHUDWithTitle(const std::string& title, const gfx::Image& image,
+                                                             int mode, double time);
+    // The busy message (spinner and title) on the key window, until something hides it.
+    static std::shared_ptr<ui::ProgressHUD> showHUDWithTitle(const std::string& title);
+    static void dismissGlobalHUD();
+
+    // The network gate: hides every overlay; offline shows "无网络连接" for a second and
+    // answers false, and the caller sends nothing.
+    static bool GetNetWorkStateShowHUDWithTitle();
+    // "offline", "2g", "3g" or "wifi", from the phone's data-network indicator.
+    static std::string GetNetWorkState();
+
+    // The navigation bar's title view.
+    static std::shared_ptr<ui::Label> doMyNavigation(const std::string& title);
+    // Bar buttons whose tap calls `vc->doback(button)` / `vc->doRight(button)` while the
+    // screen exists.
+    template <class VC>
+    static std::shared_ptr<ui::BarButtonItem> doBackButton(const std::shared_ptr<VC>& vc) {
+        auto button = barButton(vc, {40, 29}, "activity_back_image");
+        button->addTarget(vc, &VC::doback, ui::ControlEvent::TouchUpInside);
+        return ui::BarButtonItem::withCustomView(button);
+    }
+    template <class VC>
+    static std::shared_ptr<ui::BarButtonItem> doRightButton(const std::shared_ptr<VC>& vc) {
+        auto button = barButton(vc, {40, 40}, "add");
+        button->addTarget(vc, &VC::doRight, ui::ControlEvent::TouchUpInside);
+        return ui::BarButtonItem::withCustomView(button);
+    }
+
+    // The named image made stretchable about its middle; a null image for an unknown name.
+    static gfx::Image doGetBackgroundImg(const std::string& name);
+    // A new image of 0.4 times the width and height, at drawing scale 1.
+    static gfx::Image scaleToImage(const gfx::Image& image);
+    // Characters 3 to 6 replaced by "*".
+    static std::string changePhoneStr(const std::string& text);
+    // "yyyy-MM-dd HH:mm:ss": the time when the date is today, else the date; other texts "".
+    static std::string doGetMessageDate(const std::string& text);
+
+    // The sign-in keys from a login reply's "returnResult"; then the defaults are written out.
+    // No password is ever stored.
+    static void saveUserData(const nlohmann::json& reply);
+    // Removes the account's keys (keeps "aRongToken", "aeSchoolId" and "isManager").
+    static void clearAllData();
+
+private:
+    static std::shared_ptr<CustomButton> barButton(const std::shared_ptr<ui::ViewController>& vc, gfx::Size size,
+                                                   const std::string& image);
+    static void hideEveryOverlay();
+};

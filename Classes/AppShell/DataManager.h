@@ -1,0 +1,54 @@
+#pragma once
+// The app-wide state: server addresses, the older request object, the shared object-store
+// context, the messaging client's start-up, the voice animation frames, the badge counter of
+// chat notices, the readers of a new class notice and the reload flags by which one screen
+// tells another that its data changed. Built completely before anyone gets it; lives for the
+// whole process (tests drop it between cases). Main loop only.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Device/AudioPlayer.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Store/Context.h"
+
+class NetWork;
+
+class DataManager {
+public:
+    // The one instance; the first call builds it (taking the object store from the
+    // application delegate when there is one).
+    static DataManager& sharedManager();
+    static bool exists();
+    static void resetForTesting();
+
+    ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    std::string hostURL;  // the API base address, "<api host>/jx/api/"
+    std::string imgURL;   // the image host, no trailing slash; relative paths join with "%@%@"
+    // The older request object; it is built with this manager handed to it.
+    std::shared_ptr<NetWork> netWork;
+    std::string downloadPath;  // the documents folder
+    std::vector<std::string> rangeArr;  // readers chosen for a new class notice (pupil ids)
+    bool isFriendListReload = false;
+    bool userChangeReload = false;
+    bool receiveReload = false;
+    std::string cidStr;  // the push client's id; the push client is never started
+    std::shared_ptr<dev::AudioPlayer> audioPlayer;  // the current voice playback, replaced by each
+    std::shared_ptr<store::Context> context;        // the one object-store context (main loop only)
+    std::vector<gfx::Image> getImageArr;   // frames of a received voice message playing
+    std::vector<gfx::Image> sendImageArr;  // frames of a sent voice message playing
+    int iconCount = 1;  // badge of the next chat notice
+
+    // Creates the folder `name` in the documents folder when nothing is at that path.
+    void createDirectory(const std::string& name);
+    // Removes whatever is at the path.
+    void deleteFolderPath(const std::string& path);
+
+private:
+    DataManager();
+    void registerMessageKinds();
+};
