@@ -1,5 +1,7 @@
 #include "Tests/Support/App/AppHarness.h"
 
+#include "Platform/UI/Renderer.h"
+
 #include <cstdlib>
 
 #include "Classes/AppShell/Common.h"
@@ -122,8 +124,9 @@ void AppHarness::signInAs(Role role) {
     runUntilIdle();
 }
 
-std::string AppHarness::screenshot(const std::string&) {
-    return "";
+std::string AppHarness::screenshot(const std::string& name) {
+    runUntilIdle();
+    return ui::Renderer::saveScreenshot(name);
 }
 
 std::shared_ptr<ui::Window> AppHarness::window() const {

@@ -63,8 +63,8 @@ public:
     // new tab bar the window's root.
     void signInAs(Role role);
 
-    // Writes a picture of the window under Tests/screenshots once the renderer exists; for
-    // now it writes nothing and answers "".
+    // Writes a PNG of the key window as `name`.png in $TOVIRA_SCREENSHOT_DIR (default
+    // "screenshots" in the working directory) and answers its path ("" when not written).
     std::string screenshot(const std::string& name);
 
     fnd::UserDefaults& defaults() { return fnd::UserDefaults::standard(); }

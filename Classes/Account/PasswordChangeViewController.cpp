@@ -1,0 +1,127 @@
+#include "Classes/Account/PasswordChangeViewController.h"
+
+#include "Classes/Account/AccountText.h"
+#include "Classes/AppShell/Common.h"
+#include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/TCHttpTool.h"
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TapGestureRecognizer.h"
+
+namespace {
+constexpr size_t kMinimumLength = 6;
+}
+
+void PasswordChangeViewController::viewDidLoad() {
+    setTitle("修改密码");
+    navigationItem().setTitleView(Common::doMyNavigation("修改密码"));
+    view()->setBackgroundColor(gfx::Color::rgb255(245, 245, 245));
+    _initRootNavigationBarRightItem();
+    _initViews();
+}
+
+void PasswordChangeViewController::_initRootNavigationBarRightItem() {
+    auto done = ui::Button::create({{0, 0}, {40, 20}});
+    done->setTitle("完成");
+    done->setTitleColor(gfx::Color::whiteColor());
+    done->titleLabel()->setFont(gfx::Font::system(15));
+    done->addTarget(std::static_pointer_cast<PasswordChangeViewController>(shared_from_this()),
+                    &PasswordChangeViewController::rightButtonAction, ui::ControlEvent::TouchUpInside);
+    navigationItem().setRightBarButtonItem(ui::BarButtonItem::withCustomView(done));
+}
+
+void PasswordChangeViewController::_initViews() {
+    _bgView = ui::View::create({{0, 0}, ui::Screen::size()});
+    _bgView->setBackgroundColor(gfx::Color::rgb255(245, 245, 245));
+    view()->addSubview(_bgView);
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addTarget(std::static_pointer_cast<PasswordChangeViewController>(shared_from_this()),
+                   &PasswordChangeViewController::singleTap);
+    _bgView->addGestureRecognizer(tap);
+
+    if (isPassWord_) _codeTextField = addRow(104, "原密码", "原密码", false);
+    _passWordTextField = addRow(164, "新密码", "请输入新密码", true);
+    _rePassWordTextField = addRow(224, "密码验证", "请再次输入密码", true);
+}
+
+std::shared_ptr<ui::TextField> PasswordChangeViewController::addRow(double top, const std::string& label,
+                                                                   const std::string& placeholder, bool masked) {
+    auto strip = ui::View::create({{0, top}, {ui::Screen::size().width, 40}});
+    strip->setBackgroundColor(gfx::Color::whiteColor());
+    _bgView->addSubview(strip);
+
+    auto name = ui::Label::create({{5, 5}, {60, 30}});
+    name->setText(label);
+    name->setTextAlignment(ui::TextAlignment::Right);
+    name->setFont(gfx::Font::system(14));
+    strip->addSubview(name);
+
+    auto field = ui::TextField::create({{5 + 60 + 5, 10}, {220, 21}});
+    field->setPlaceholder(placeholder);
+    field->setFont(gfx::Font::system(14));
+    field->setSecureTextEntry(masked);
+    field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
+    strip->addSubview(field);
+    return field;
+}
+
+void PasswordChangeViewController::singleTap() { _bgView->endEditing(); }
+
+bool PasswordChangeViewController::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void PasswordChangeViewController::rightButtonAction() {
+    if (sending_) return;
+    const std::string oldPassword = _codeTextField ? AccountText::trimBlanks(_codeTextField->text()) : "";
+    const std::string password = AccountText::trimBlanks(_passWordTextField->text());
+    const std::string passwordCheck = AccountText::trimBlanks(_rePassWordTextField->text());
+    auto toast = [](const char* text) { Common::showHUDWithTitle(text, gfx::Image(), 0, 1); };
+    if (_codeTextField && oldPassword.empty()) return toast("请输入原密码");
+    if (password.empty()) return toast("请输入新密码");
+    if (fnd::text::utf16Length(password) < kMinimumLength || fnd::text::utf16Length(passwordCheck) < kMinimumLength)
+        return toast("密码长度不能小于6位");
+    if (!Common::GetNetWorkStateShowHUDWithTitle()) return;
+
+    auto& defaults = fnd::UserDefaults::standard();
+    net::FormFields form{{"accountId", defaults.stringForKey("aId")}, {"accountToken", defaults.stringForKey("aToken")}};
+    if (_codeTextField) form.set("oldPassword", oldPassword);
+    form.set("password", password);
+    form.set("passwordCheck", passwordCheck);
+    form.set("clientType", 2);
+
+    sending_ = true;
+    TCHttpTool::POST(
+        DataManager::sharedManager().hostURL + "modifyPassword", form,
+        [weak = weakSelf<PasswordChangeViewController>()](const nlohmann::json& reply) {
+            if (auto self = weak.lock()) self->changed(reply);
+        },
+        [weak = weakSelf<PasswordChangeViewController>()](const net::Error&) {
+            if (auto self = weak.lock()) self->sending_ = false;
+            Common::showHUDWithTitle("修改失败", gfx::Image(), 0, 1);
+        });
+}
+
+void PasswordChangeViewController::changed(const nlohmann::json& reply) {
+    sending_ = false;
+    if (!TCHttpTool::succeeded(reply)) {
+        Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
+        return;
+    }
+    const auto& result = fnd::json::field(reply, "returnResult");
+    auto& defaults = fnd::UserDefaults::standard();
+    // A success without a new token keeps the old one rather than signing every later
+    // request with nothing.
+    if (const std::string token = fnd::json::text(result, "aToken"); !token.empty()) defaults.setString(token, "aToken");
+    if (const auto& noPassword = fnd::json::field(result, "noPassword"); !noPassword.is_null())
+        defaults.setObject(noPassword, "noPassword");
+    defaults.synchronize();
+    Common::showHUDWithTitle("修改成功", gfx::Image(), 0, 1);
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
