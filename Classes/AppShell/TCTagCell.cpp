@@ -1,6 +1,6 @@
 #include "Classes/AppShell/TCTagCell.h"
 
-TCTagCell::TCTagCell(const gfx::Rect& frame) : ui::View(frame)
+TCTagCell::TCTagCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame)
 {
     titleLabel = ui::Label::create(bounds());
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
@@ -12,19 +12,18 @@ TCTagCell::TCTagCell(const gfx::Rect& frame) : ui::View(frame)
 std::shared_ptr<TCTagCell> TCTagCell::create(const gfx::Rect& frame)
 {
     auto cell = std::make_shared<TCTagCell>(frame);
-    cell->addSubview(cell->titleLabel);
+    cell->contentView()->addSubview(cell->titleLabel);
     return cell;
+}
+
+void TCTagCell::prepareForReuse()
+{
+    ui::CollectionViewCell::prepareForReuse();
+    titleLabel->setText("");
 }
 
 void TCTagCell::layoutSubviews()
 {
+    ui::CollectionViewCell::layoutSubviews();
     titleLabel->setFrame(bounds());
-}
-
-bool TCTagCell::handleTap(gfx::Point)
-{
-    if (!onTap) return false;
-    auto keep = sharedSelf<TCTagCell>();
-    onTap(*this);
-    return true;
 }

@@ -5,89 +5,78 @@
 #include "Classes/Other/NSString+Help.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-TCTagListView::TCTagListView(const gfx::Rect& frame) : ui::View(frame)
+TCTagListView::TCTagListView(const gfx::Rect& frame) : ui::View(frame), layout_(TCcollectionViewTagFlowLayout::create())
 {
-    collectionView = ui::ScrollView::create(bounds());
+    collectionView = ui::CollectionView::create(bounds(), layout_);
     collectionView->showsHorizontalScrollIndicator = false;
     collectionView->showsVerticalScrollIndicator = false;
     collectionView->setBackgroundColor(gfx::Color::whiteColor());
+    collectionView->registerClass(kReuseIdentifier, [] { return TCTagCell::create(); });
 }
 
 std::shared_ptr<TCTagListView> TCTagListView::create(const gfx::Rect& frame)
 {
     auto list = std::make_shared<TCTagListView>(frame);
-    list->layout.delegate = list->weakSelf<TCTagListView>();
+    list->collectionView->setDataSource(list->weakSelf<TCTagListView>());
+    list->collectionView->setDelegate(list->weakSelf<TCTagListView>());
     list->addSubview(list->collectionView);
     return list;
 }
 
-gfx::Size TCTagListView::sizeForItemAtIndex(TCcollectionViewTagFlowLayout& flow, size_t index)
+int TCTagListView::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return static_cast<int>(tags.size());
+}
+
+gfx::Size TCTagListView::sizeForItemAtIndexPath(ui::CollectionView& collection, ui::CollectionViewFlowLayout& flow,
+                                               ui::IndexPath ip)
 {
     // Measured a little larger (18 points) than the 14 points the tag is drawn in.
-    double maxWidth = collectionView->frame().width() - flow.sectionInset.left - flow.sectionInset.right;
+    const size_t index = static_cast<size_t>(ip.row);
+    double maxWidth = collection.frame().width() - flow.sectionInset.left - flow.sectionInset.right;
     gfx::Size text = NSString_Help::sizeWithText(index < tags.size() ? tags[index] : std::string(),
                                                  gfx::Font::system(18), {maxWidth, flow.itemSize.height});
     return {text.width + 20, flow.itemSize.height + 10};
 }
 
-void TCTagListView::reloadData()
+std::shared_ptr<ui::CollectionViewCell> TCTagListView::cellForItemAtIndexPath(ui::CollectionView& collection,
+                                                                              ui::IndexPath ip)
 {
-    double width = collectionView->frame().width();
-    layout.prepareLayout(width, tags.size());
-    laidOutWidth_ = width;
-    collectionView->setContentSize(layout.collectionViewContentSize(width));
-
-    while (cells_.size() > tags.size()) {
-        cells_.back()->removeFromSuperview();
-        cells_.pop_back();
-    }
-    auto weak = weakSelf<TCTagListView>();
-    for (size_t i = 0; i < tags.size(); ++i) {
-        if (i == cells_.size()) {
-            auto cell = TCTagCell::create();
-            cell->onTap = [weak](TCTagCell& tapped) {
-                auto self = weak.lock();
-                if (!self) return;
-                auto it = std::find_if(self->cells_.begin(), self->cells_.end(),
-                                       [&](const auto& c) { return c.get() == &tapped; });
-                if (it != self->cells_.end()) self->didSelectItemAtIndex(size_t(it - self->cells_.begin()));
-            };
-            cells_.push_back(cell);
-            collectionView->addSubview(cell);
-        } else {
-            cells_[i]->prepareForReuse();
-        }
-        cells_[i]->setFrame(layout.itemAttributes[i]);
-        cells_[i]->setNeedsLayout();
-        configureCell(*cells_[i], i);
-    }
-}
-
-void TCTagListView::configureCell(TCTagCell& cell, size_t index)
-{
+    auto cell = std::dynamic_pointer_cast<TCTagCell>(collection.dequeueReusableCell(kReuseIdentifier, ip));
+    if (!cell) return nullptr;
+    const size_t index = static_cast<size_t>(ip.row);
     int64_t remembered = fnd::UserDefaults::standard().integerForKey(kSelectIndexRowKey);
     bool highlighted = remembered >= 0 && static_cast<size_t>(remembered) == index;
-    cell.setBorderColor(highlighted ? highlightGreen() : tagColor);
-    cell.titleLabel->setTextColor(highlighted ? highlightGreen() : plainTextGrey());
-    cell.setBackgroundColor(gfx::Color::whiteColor());
-    cell.setCornerRadius(tagCornerRadius);
-    cell.titleLabel->setText(tags[index]);
+    cell->setBorderColor(highlighted ? highlightGreen() : tagColor);
+    cell->titleLabel->setTextColor(highlighted ? highlightGreen() : plainTextGrey());
+    cell->setBackgroundColor(gfx::Color::whiteColor());
+    cell->setCornerRadius(tagCornerRadius);
+    cell->titleLabel->setText(index < tags.size() ? tags[index] : std::string());
+    return cell;
 }
 
-std::shared_ptr<TCTagCell> TCTagListView::cellForItemAtIndex(size_t index) const
+void TCTagListView::reloadData()
 {
-    return index < cells_.size() ? cells_[index] : nullptr;
+    collectionView->reloadData();
+    collectionView->layoutIfNeeded();
 }
 
-void TCTagListView::didSelectItemAtIndex(size_t index)
+std::shared_ptr<TCTagCell> TCTagListView::cellForItemAtIndex(size_t index)
 {
-    if (index >= tags.size()) return;
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setInteger(static_cast<int64_t>(index), kSelectIndexRowKey);
+    return std::dynamic_pointer_cast<TCTagCell>(collectionView->cellForItemAtIndexPath({0, static_cast<int>(index)}));
+}
+
+void TCTagListView::didSelectItemAtIndexPath(ui::CollectionView& collection, ui::IndexPath ip)
+{
+    const size_t index = static_cast<size_t>(ip.row);
+    if (ip.row < 0 || index >= tags.size()) return;
+    auto keep = sharedSelf<TCTagListView>();
+    collection.deselectItemAtIndexPath(ip, false);
+    fnd::UserDefaults::standard().setInteger(static_cast<int64_t>(index), kSelectIndexRowKey);
 
     if (canSeletedTags) {
         auto cell = cellForItemAtIndex(index);
-        const std::string& tag = tags[index];
+        const std::string tag = tags[index];
         auto found = std::find(seletedTags_.begin(), seletedTags_.end(), tag);
         if (found != seletedTags_.end()) {
             seletedTags_.erase(found);
@@ -105,8 +94,5 @@ void TCTagListView::didSelectItemAtIndex(size_t index)
 
 void TCTagListView::layoutSubviews()
 {
-    gfx::Rect old = collectionView->frame();
     collectionView->setFrame(bounds());
-    if (laidOutWidth_ >= 0 && TCcollectionViewTagFlowLayout::shouldInvalidateLayoutForBoundsChange(bounds(), old))
-        reloadData();
 }

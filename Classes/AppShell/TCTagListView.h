@@ -4,7 +4,7 @@
 // key, so both class choosers highlight the same position), can toggle the tag in
 // `seletedTags`, and hands the index to `seletedBlock`. The remembered tag is drawn green.
 //
-// The owner fills `tags` and calls reloadData().
+// The owner fills `tags` and reloads `collectionView`.
 
 #include <cstdint>
 #include <functional>
@@ -14,10 +14,10 @@
 
 #include "Classes/AppShell/TCTagCell.h"
 #include "Classes/AppShell/TCcollectionViewTagFlowLayout.h"
-#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/CollectionView.h"
 #include "Platform/UI/View.h"
 
-class TCTagListView : public ui::View, public TCcollectionViewTagFlowLayoutDelegate {
+class TCTagListView : public ui::View, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
 public:
     static constexpr const char* kSelectIndexRowKey = "TCSelectIndexRow";
     static constexpr const char* kReuseIdentifier = "tagListViewItemId";
@@ -34,26 +34,26 @@ public:
     std::function<void(int64_t index)> seletedBlock;
     void setCompletionBlockWithSeleted(std::function<void(int64_t index)> block) { seletedBlock = std::move(block); }
 
-    // The scrolling area the tag cells sit in, and its layout.
-    std::shared_ptr<ui::ScrollView> collectionView;
-    TCcollectionViewTagFlowLayout layout;
+    std::shared_ptr<ui::CollectionView> collectionView;
+    std::shared_ptr<TCcollectionViewTagFlowLayout> layout() const { return layout_; }
 
-    // Lays the tags out again and redraws every cell.
+    // Reloads the collection view and lays it out.
     void reloadData();
     // The cell showing item `index` (null beyond the list).
-    std::shared_ptr<TCTagCell> cellForItemAtIndex(size_t index) const;
-    // A tap on item `index`, as a finger on its cell.
-    void didSelectItemAtIndex(size_t index);
+    std::shared_ptr<TCTagCell> cellForItemAtIndex(size_t index);
 
-    gfx::Size sizeForItemAtIndex(TCcollectionViewTagFlowLayout& layout, size_t index) override;
+    // As the data source and delegate of the collection view.
+    int numberOfItemsInSection(ui::CollectionView&, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, ui::IndexPath ip) override;
+    gfx::Size sizeForItemAtIndexPath(ui::CollectionView&, ui::CollectionViewFlowLayout& layout, ui::IndexPath ip) override;
+    void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath ip) override;
+
     void layoutSubviews() override;
 
     static gfx::Color highlightGreen() { return gfx::Color::rgb255(0, 160, 75); }
     static gfx::Color plainTextGrey() { return gfx::Color::rgb255(180, 180, 180); }
 
 private:
-    void configureCell(TCTagCell& cell, size_t index);
+    std::shared_ptr<TCcollectionViewTagFlowLayout> layout_;
     std::vector<std::string> seletedTags_;
-    std::vector<std::shared_ptr<TCTagCell>> cells_;
-    double laidOutWidth_ = -1;
 };

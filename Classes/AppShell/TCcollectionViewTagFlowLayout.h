@@ -1,43 +1,29 @@
 #pragma once
 // The wrapping layout of the tag list: items flow left-aligned and start a new line when the
-// next one would pass the right edge (less half the right inset).
+// next one would pass the right edge (less half the right inset). Items are sized by the
+// flow-layout delegate (the collection view's delegate unless one is set).
 
-#include <cstddef>
 #include <memory>
 #include <vector>
 
-#include "Platform/Graphics/Geometry.h"
+#include "Platform/UI/CollectionViewFlowLayout.h"
 
-class TCcollectionViewTagFlowLayout;
-
-// Sizes the items; the tag list answers it.
-class TCcollectionViewTagFlowLayoutDelegate {
+class TCcollectionViewTagFlowLayout : public ui::CollectionViewFlowLayout {
 public:
-    virtual ~TCcollectionViewTagFlowLayoutDelegate() = default;
-    virtual gfx::Size sizeForItemAtIndex(TCcollectionViewTagFlowLayout& layout, size_t index) = 0;
-};
+    TCcollectionViewTagFlowLayout();
+    static std::shared_ptr<TCcollectionViewTagFlowLayout> create() { return std::make_shared<TCcollectionViewTagFlowLayout>(); }
 
-class TCcollectionViewTagFlowLayout {
-public:
-    TCcollectionViewTagFlowLayout() { itemAttributes.reserve(10); }
-
-    gfx::Size itemSize{150, 30};
-    double minimumInteritemSpacing = 10;
-    double minimumLineSpacing = 10;
-    gfx::EdgeInsets sectionInset;
-
-    std::vector<gfx::Rect> itemAttributes;  // the frame of every item, in item order
+    std::vector<ui::CollectionViewLayoutAttributes> itemAttributes;  // every item, in item order
     double contentHeight = 0;
-    std::weak_ptr<TCcollectionViewTagFlowLayoutDelegate> delegate;
+    // The item sizer; when not set, the first read takes the collection view's delegate and keeps it.
+    std::weak_ptr<ui::CollectionViewDelegateFlowLayout> delegate;
+    std::shared_ptr<ui::CollectionViewDelegateFlowLayout> sizingDelegate();
 
-    // Lays out `itemCount` items in a collection view `width` points wide.
-    void prepareLayout(double width, size_t itemCount);
-    gfx::Size collectionViewContentSize(double width) const { return {width, contentHeight}; }
-    const std::vector<gfx::Rect>& layoutAttributesForElementsInRect(const gfx::Rect&) const { return itemAttributes; }
-    static bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds, const gfx::Rect& currentBounds)
-    {
-        return newBounds.width() != currentBounds.width();
-    }
+    void prepareLayout() override;
+    gfx::Size collectionViewContentSize() override;
+    std::vector<ui::CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const gfx::Rect& rect) override;
+    std::optional<ui::CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(ui::IndexPath ip) override;
+    bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) override;
     // The delegate's size, else the default item size.
-    gfx::Size itemSizeForIndexPath(size_t index);
+    gfx::Size itemSizeForIndexPath(ui::IndexPath ip);
 };

@@ -5,9 +5,18 @@
 
 namespace {
 
-struct FixedWidths : TCcollectionViewTagFlowLayoutDelegate {
+// A collection 300 points wide whose items have fixed widths.
+struct FixedWidths : ui::CollectionViewDataSource, ui::CollectionViewDelegate {
     std::vector<double> widths;
-    gfx::Size sizeForItemAtIndex(TCcollectionViewTagFlowLayout&, size_t i) override { return {widths[i], 40}; }
+    int numberOfItemsInSection(ui::CollectionView&, int) override { return int(widths.size()); }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView&, ui::IndexPath) override
+    {
+        return std::make_shared<ui::CollectionViewCell>();
+    }
+    gfx::Size sizeForItemAtIndexPath(ui::CollectionView&, ui::CollectionViewFlowLayout&, ui::IndexPath ip) override
+    {
+        return {widths[size_t(ip.row)], 40};
+    }
 };
 
 TEST(TagFlowLayout, WrapsAndSumsTheContentHeight)
@@ -31,23 +40,41 @@ TEST(TagFlowLayout, WrapsAndSumsTheContentHeight)
         SCOPED_TRACE(c.name);
         auto sizes = std::make_shared<FixedWidths>();
         sizes->widths = c.widths;
-        TCcollectionViewTagFlowLayout layout;
-        layout.delegate = sizes;
-        layout.sectionInset = c.insets;
-        layout.prepareLayout(300, c.widths.size());
-        ASSERT_EQ(layout.itemAttributes.size(), c.origins.size());
-        for (size_t i = 0; i < c.origins.size(); ++i) EXPECT_EQ(layout.itemAttributes[i].origin, c.origins[i]) << i;
-        EXPECT_EQ(layout.contentHeight, c.contentHeight);
-        EXPECT_EQ(layout.collectionViewContentSize(300), (gfx::Size{300, c.contentHeight}));
+        auto layout = TCcollectionViewTagFlowLayout::create();
+        layout->sectionInset = c.insets;
+        auto collection = ui::CollectionView::create({0, 0, 300, 400}, layout);
+        collection->setDataSource(sizes);
+        collection->setDelegate(sizes);  // the layout takes the collection's delegate as its sizer
+        collection->layoutIfNeeded();
+        ASSERT_EQ(layout->itemAttributes.size(), c.origins.size());
+        for (size_t i = 0; i < c.origins.size(); ++i) {
+            EXPECT_EQ(layout->itemAttributes[i].frame.origin, c.origins[i]) << i;
+            EXPECT_EQ(collection->cellForItemAtIndexPath({0, int(i)})->frame().origin, c.origins[i]) << i;
+        }
+        EXPECT_EQ(layout->contentHeight, c.contentHeight);
+        EXPECT_EQ(layout->collectionViewContentSize(), (gfx::Size{300, c.contentHeight}));
+        EXPECT_EQ(collection->contentSize(), (gfx::Size{300, c.contentHeight}));
+        EXPECT_EQ(layout->sizingDelegate(), sizes);
     }
 }
 
-TEST(TagFlowLayout, DefaultsWithoutASizer)
+TEST(TagFlowLayout, DefaultsWithoutASizerAndRelayoutOnlyForANewWidth)
 {
-    TCcollectionViewTagFlowLayout layout;
-    EXPECT_EQ(layout.itemSizeForIndexPath(0), (gfx::Size{150, 30}));
-    EXPECT_TRUE(TCcollectionViewTagFlowLayout::shouldInvalidateLayoutForBoundsChange({0, 0, 200, 10}, {0, 0, 300, 10}));
-    EXPECT_FALSE(TCcollectionViewTagFlowLayout::shouldInvalidateLayoutForBoundsChange({0, 5, 300, 90}, {0, 0, 300, 10}));
+    TCcollectionViewTagFlowLayout loose;
+    EXPECT_EQ(loose.itemSizeForIndexPath({0, 0}), (gfx::Size{150, 30}));
+
+    auto sizes = std::make_shared<FixedWidths>();
+    sizes->widths = {100, 120, 90};
+    auto layout = TCcollectionViewTagFlowLayout::create();
+    auto collection = ui::CollectionView::create({0, 0, 300, 100}, layout);
+    collection->setDataSource(sizes);
+    collection->setDelegate(sizes);
+    collection->layoutIfNeeded();
+    EXPECT_FALSE(layout->shouldInvalidateLayoutForBoundsChange({0, 5, 300, 90}));
+    EXPECT_TRUE(layout->shouldInvalidateLayoutForBoundsChange({0, 0, 200, 10}));
+    collection->setFrame({0, 0, 200, 100});
+    collection->layoutIfNeeded();
+    EXPECT_EQ(layout->itemAttributes[1].frame.origin, (gfx::Point{0, 50})) << "a narrower list wraps sooner";
 }
 
 class TagList : public SharedScreenTest {
@@ -65,7 +92,7 @@ protected:
         return cell.borderColor() == TCTagListView::highlightGreen() &&
                cell.titleLabel->textColor() == TCTagListView::highlightGreen();
     }
-    static std::vector<bool> greens(const TCTagListView& list)
+    static std::vector<bool> greens(TCTagListView& list)
     {
         std::vector<bool> out;
         for (size_t i = 0; i < list.tags.size(); ++i) out.push_back(green(*list.cellForItemAtIndex(i)));
@@ -82,8 +109,8 @@ TEST_F(TagList, TagsAreSizedFromTheirTextAndWrap)
         EXPECT_GT(frame.width(), 20);
         EXPECT_LE(frame.x() + frame.width(), 300);
     }
-    EXPECT_GT(list->layout.contentHeight, 30) << "five tags of three characters take two lines";
-    EXPECT_EQ(list->collectionView->contentSize().height, list->layout.contentHeight);
+    EXPECT_GT(list->layout()->contentHeight, 30) << "five tags of three characters take two lines";
+    EXPECT_EQ(list->collectionView->contentSize().height, list->layout()->contentHeight);
 }
 
 TEST_F(TagList, TheRememberedIndexIsSharedByEveryList)
@@ -110,12 +137,12 @@ TEST_F(TagList, ChosenTagsAreKeptByText)
 {
     auto list = showList({"美术", "音乐", "美术"});
     list->canSeletedTags = true;
-    list->didSelectItemAtIndex(1);
+    ASSERT_TRUE(driver.tap(list->cellForItemAtIndex(1)));
     EXPECT_EQ(list->seletedTags(), std::vector<std::string>{"音乐"});
     EXPECT_TRUE(green(*list->cellForItemAtIndex(1)));
 
-    list->didSelectItemAtIndex(0);
-    list->didSelectItemAtIndex(2);  // the same text toggles the same entry
+    ASSERT_TRUE(driver.tap(list->cellForItemAtIndex(0)));
+    ASSERT_TRUE(driver.tap(list->cellForItemAtIndex(2)));  // the same text toggles the same entry
     EXPECT_EQ(list->seletedTags(), std::vector<std::string>{"音乐"});
     EXPECT_EQ(defaults().integerForKey("TCSelectIndexRow"), 2);
 }
