@@ -2,7 +2,7 @@
 
 #include "Platform/Device/PhotoLibrary.h"
 
-GWLPhotoCell::GWLPhotoCell(const gfx::Rect& frame) : ui::View(frame)
+GWLPhotoCell::GWLPhotoCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame)
 {
     photoView = ui::ImageView::create();
     photoView->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -17,9 +17,9 @@ GWLPhotoCell::GWLPhotoCell(const gfx::Rect& frame) : ui::View(frame)
 std::shared_ptr<GWLPhotoCell> GWLPhotoCell::create(const gfx::Rect& frame)
 {
     auto cell = std::make_shared<GWLPhotoCell>(frame);
-    cell->addSubview(cell->photoView);
-    cell->addSubview(cell->coverView);
-    cell->addSubview(cell->selectorView);
+    cell->contentView()->addSubview(cell->photoView);
+    cell->contentView()->addSubview(cell->coverView);
+    cell->contentView()->addSubview(cell->selectorView);
     return cell;
 }
 
@@ -44,15 +44,10 @@ void GWLPhotoCell::refreshSelection()
 
 void GWLPhotoCell::layoutSubviews()
 {
+    ui::CollectionViewCell::layoutSubviews();
     photoView->setFrame(bounds());
     coverView->setFrame(bounds());
     gfx::Size mark = selectorView->image().size();
     selectorView->setFrame({frame().width() - 5 - mark.width, frame().height() - 5 - mark.height, mark.width,
                             mark.height});
-}
-
-bool GWLPhotoCell::handleTap(gfx::Point)
-{
-    if (onTap) onTap();
-    return true;
 }

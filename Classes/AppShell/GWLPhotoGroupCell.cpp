@@ -1,20 +1,17 @@
 #include "Classes/AppShell/GWLPhotoGroupCell.h"
 
-#include <cstdio>
-
-GWLPhotoGroupCell::GWLPhotoGroupCell(const gfx::Rect& frame) : ui::View(frame)
+GWLPhotoGroupCell::GWLPhotoGroupCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier)
 {
     iconView = ui::ImageView::create();
     nameLabel = ui::Label::create();
     nameLabel->setTextAlignment(ui::TextAlignment::Left);
-    setBackgroundColor(gfx::Color::whiteColor());
 }
 
-std::shared_ptr<GWLPhotoGroupCell> GWLPhotoGroupCell::create(const gfx::Rect& frame)
+std::shared_ptr<GWLPhotoGroupCell> GWLPhotoGroupCell::create()
 {
-    auto cell = std::make_shared<GWLPhotoGroupCell>(frame);
-    cell->addSubview(cell->iconView);
-    cell->addSubview(cell->nameLabel);
+    auto cell = std::make_shared<GWLPhotoGroupCell>();
+    cell->contentView()->addSubview(cell->iconView);
+    cell->contentView()->addSubview(cell->nameLabel);
     return cell;
 }
 
@@ -27,14 +24,9 @@ void GWLPhotoGroupCell::setPhotoGroup(const GWLPhotoGroup& group)
 
 void GWLPhotoGroupCell::layoutSubviews()
 {
+    ui::TableViewCell::layoutSubviews();
     double h = frame().height();
     iconView->setFrame({15, (h - 44) / 2, 44, 44});
     double left = 15 + 44 + 10;
     nameLabel->setFrame({left, (h - 44) / 2, frame().width() - left - 15, 44});
-}
-
-bool GWLPhotoGroupCell::handleTap(gfx::Point)
-{
-    if (onTap) onTap();
-    return true;
 }

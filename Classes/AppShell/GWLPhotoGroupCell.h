@@ -1,26 +1,25 @@
 #pragma once
 // A row of the album list: the poster (44 x 44) and "name(count)".
 
-#include <functional>
 #include <memory>
+#include <string>
 
 #include "Classes/AppShell/GWLPhotoGroup.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/TableViewCell.h"
 
-class GWLPhotoGroupCell : public ui::View {
+class GWLPhotoGroupCell : public ui::TableViewCell {
 public:
     static constexpr double kRowHeight = 55;
-    explicit GWLPhotoGroupCell(const gfx::Rect& frame = {});
-    static std::shared_ptr<GWLPhotoGroupCell> create(const gfx::Rect& frame);
+    static constexpr const char* kReuseIdentifier = "photoGroupCell";
+    GWLPhotoGroupCell();
+    static std::shared_ptr<GWLPhotoGroupCell> create();
     std::string className() const override { return "GWLPhotoGroupCell"; }
 
     void setPhotoGroup(const GWLPhotoGroup& group);
     void layoutSubviews() override;
-    bool handleTap(gfx::Point) override;
 
     std::shared_ptr<ui::ImageView> iconView;
     std::shared_ptr<ui::Label> nameLabel;
-    std::function<void()> onTap;
 };

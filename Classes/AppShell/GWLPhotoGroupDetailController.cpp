@@ -24,8 +24,17 @@ void GWLPhotoGroupDetailController::viewDidLoad()
 {
     extendsUnderBars = false;
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    collectionView = ui::ScrollView::create(ui::Screen::bounds());
+    // Four square photos a row, one point apart.
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    double side = (ui::Screen::size().width - 8) / 4;
+    layout->itemSize = {side, side};
+    layout->minimumInteritemSpacing = 1;
+    layout->minimumLineSpacing = 1;
+    collectionView = ui::CollectionView::create(ui::Screen::bounds(), layout);
     collectionView->setBackgroundColor(gfx::Color::whiteColor());
+    collectionView->registerClass(kReuseIdentifier, [] { return GWLPhotoCell::create(); });
+    collectionView->setDataSource(weakSelf<GWLPhotoGroupDetailController>());
+    collectionView->setDelegate(weakSelf<GWLPhotoGroupDetailController>());
     view()->addSubview(collectionView);
 
     doneItem = ui::BarButtonItem::withTitle("完成");
@@ -38,7 +47,8 @@ void GWLPhotoGroupDetailController::viewDidLoad()
 void GWLPhotoGroupDetailController::viewWillAppear(bool)
 {
     setTitle(countTitle());
-    for (auto& cell : cells_) cell->refreshSelection();
+    for (auto& cell : collectionView->visibleCells())
+        if (auto photo = std::dynamic_pointer_cast<GWLPhotoCell>(cell)) photo->refreshSelection();
 }
 
 std::string GWLPhotoGroupDetailController::countTitle() const
@@ -48,23 +58,27 @@ std::string GWLPhotoGroupDetailController::countTitle() const
 
 void GWLPhotoGroupDetailController::reloadData()
 {
-    for (auto& cell : cells_) cell->removeFromSuperview();
-    cells_.clear();
-    double side = (ui::Screen::size().width - 8) / 4;
-    auto weak = weakSelf<GWLPhotoGroupDetailController>();
-    for (size_t r = 0; r < photoALAssets.size(); ++r) {
-        double x = double(r % 4) * (side + 1);
-        double y = double(r / 4) * (side + 1);
-        auto cell = GWLPhotoCell::create({x, y, side, side});
-        cell->setPhotoALAsset(assetForItem(r));
-        cell->onTap = [weak, r] {
-            if (auto self = weak.lock()) self->didSelectItemAtIndex(r);
-        };
-        collectionView->addSubview(cell);
-        cells_.push_back(cell);
-    }
-    size_t rows = (photoALAssets.size() + 3) / 4;
-    collectionView->setContentSize({ui::Screen::size().width, rows == 0 ? 0 : double(rows) * (side + 1) - 1});
+    if (collectionView) collectionView->reloadData();
+}
+
+int GWLPhotoGroupDetailController::numberOfItemsInSection(ui::CollectionView&, int)
+{
+    return static_cast<int>(photoALAssets.size());
+}
+
+std::shared_ptr<ui::CollectionViewCell> GWLPhotoGroupDetailController::cellForItemAtIndexPath(ui::CollectionView& collection,
+                                                                                             ui::IndexPath ip)
+{
+    auto cell = std::dynamic_pointer_cast<GWLPhotoCell>(collection.dequeueReusableCell(kReuseIdentifier, ip));
+    if (!cell) return nullptr;
+    if (auto asset = assetForItem(static_cast<size_t>(ip.row))) cell->setPhotoALAsset(asset);
+    return cell;
+}
+
+void GWLPhotoGroupDetailController::didSelectItemAtIndexPath(ui::CollectionView& collection, ui::IndexPath ip)
+{
+    collection.deselectItemAtIndexPath(ip, false);
+    if (ip.row >= 0) didSelectItemAtIndex(static_cast<size_t>(ip.row));
 }
 
 std::shared_ptr<GWLPhotoALAssets> GWLPhotoGroupDetailController::assetForItem(size_t index) const
@@ -76,7 +90,8 @@ std::shared_ptr<GWLPhotoALAssets> GWLPhotoGroupDetailController::assetForItem(si
 
 std::shared_ptr<GWLPhotoCell> GWLPhotoGroupDetailController::cellForItemAtIndex(size_t index) const
 {
-    return index < cells_.size() ? cells_[index] : nullptr;
+    if (!collectionView) return nullptr;
+    return std::dynamic_pointer_cast<GWLPhotoCell>(collectionView->cellForItemAtIndexPath({0, static_cast<int>(index)}));
 }
 
 void GWLPhotoGroupDetailController::didSelectItemAtIndex(size_t index)
@@ -95,7 +110,7 @@ void GWLPhotoGroupDetailController::didSelectItemAtIndex(size_t index)
         selectedPhotos.erase(std::remove(selectedPhotos.begin(), selectedPhotos.end(), asset), selectedPhotos.end());
     }
     setTitle(countTitle());
-    if (auto cell = cellForItemAtIndex(index)) cell->refreshSelection();
+    if (auto cell = cellForItemAtIndex(index)) cell->refreshSelection();  // the tapped item only
 }
 
 void GWLPhotoGroupDetailController::doneTapped(ui::BarButtonItem&)

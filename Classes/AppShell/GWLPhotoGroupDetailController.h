@@ -11,10 +11,12 @@
 #include "Classes/AppShell/GWLPhotoCell.h"
 #include "Classes/AppShell/GWLPhotoGroup.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ViewController.h"
 
-class GWLPhotoGroupDetailController : public ui::ViewController {
+class GWLPhotoGroupDetailController : public ui::ViewController,
+                                      public ui::CollectionViewDataSource,
+                                      public ui::CollectionViewDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "photoCell";
     static std::shared_ptr<GWLPhotoGroupDetailController> create();
@@ -30,13 +32,17 @@ public:
     int64_t maxCount = 0;
     GWLPhotoBlock block;
 
-    std::shared_ptr<ui::ScrollView> collectionView;
+    std::shared_ptr<ui::CollectionView> collectionView;
     std::shared_ptr<ui::BarButtonItem> doneItem;
 
     // A tap on item `index` of the grid.
     void didSelectItemAtIndex(size_t index);
     void done();
     std::shared_ptr<GWLPhotoCell> cellForItemAtIndex(size_t index) const;
+
+    int numberOfItemsInSection(ui::CollectionView&, int) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& collection, ui::IndexPath ip) override;
+    void didSelectItemAtIndexPath(ui::CollectionView& collection, ui::IndexPath ip) override;
     std::string countTitle() const;
 
 protected:
@@ -47,5 +53,4 @@ private:
     void doneTapped(ui::BarButtonItem&);
     void reloadData();
     std::shared_ptr<GWLPhotoALAssets> assetForItem(size_t index) const;
-    std::vector<std::shared_ptr<GWLPhotoCell>> cells_;
 };

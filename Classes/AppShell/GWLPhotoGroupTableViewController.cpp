@@ -14,8 +14,11 @@ void GWLPhotoGroupTableViewController::viewDidLoad()
     extendsUnderBars = false;
     setTitle("相簿");
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    tableView = ui::ScrollView::create(ui::Screen::bounds());
+    tableView = ui::TableView::create(ui::Screen::bounds());
     tableView->setBackgroundColor(gfx::Color::whiteColor());
+    tableView->setTableFooterView(ui::View::create());  // no separators below the last album
+    tableView->setDataSource(weakSelf<GWLPhotoGroupTableViewController>());
+    tableView->setDelegate(weakSelf<GWLPhotoGroupTableViewController>());
     view()->addSubview(tableView);
 
     auto cancelItem = ui::BarButtonItem::withTitle("取消");
@@ -33,22 +36,36 @@ void GWLPhotoGroupTableViewController::setPhotoGroupArray(std::vector<std::share
 
 void GWLPhotoGroupTableViewController::reloadData()
 {
-    if (!tableView) return;
-    for (auto& cell : cells_) cell->removeFromSuperview();
-    cells_.clear();
-    auto weak = weakSelf<GWLPhotoGroupTableViewController>();
-    double width = ui::Screen::size().width;
-    for (size_t i = 0; i < photoGroupArray.size(); ++i) {
-        auto cell = GWLPhotoGroupCell::create({0, double(i) * GWLPhotoGroupCell::kRowHeight, width,
-                                               GWLPhotoGroupCell::kRowHeight});
-        cell->setPhotoGroup(*photoGroupArray[i]);
-        cell->onTap = [weak, i] {
-            if (auto self = weak.lock()) self->didSelectRowAtIndex(i);
-        };
-        tableView->addSubview(cell);
-        cells_.push_back(cell);
-    }
-    tableView->setContentSize({width, double(photoGroupArray.size()) * GWLPhotoGroupCell::kRowHeight});
+    if (tableView) tableView->reloadData();
+}
+
+int GWLPhotoGroupTableViewController::numberOfSectionsInTableView(ui::TableView&)
+{
+    return static_cast<int>(photoGroupArray.size());
+}
+
+std::shared_ptr<ui::TableViewCell> GWLPhotoGroupTableViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                         ui::IndexPath ip)
+{
+    auto cell = std::dynamic_pointer_cast<GWLPhotoGroupCell>(
+        table.dequeueReusableCellWithIdentifier(GWLPhotoGroupCell::kReuseIdentifier));
+    if (!cell) cell = GWLPhotoGroupCell::create();
+    if (ip.section >= 0 && static_cast<size_t>(ip.section) < photoGroupArray.size())
+        cell->setPhotoGroup(*photoGroupArray[static_cast<size_t>(ip.section)]);
+    return cell;
+}
+
+bool GWLPhotoGroupTableViewController::shouldHighlightRowAtIndexPath(ui::TableView&, ui::IndexPath ip)
+{
+    // An album without photos does not highlight.
+    return ip.section >= 0 && static_cast<size_t>(ip.section) < photoGroupArray.size() &&
+           !photoGroupArray[static_cast<size_t>(ip.section)]->photoALAssets.empty();
+}
+
+void GWLPhotoGroupTableViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath ip)
+{
+    table.deselectRowAtIndexPath(ip, true);
+    if (ip.section >= 0) didSelectRowAtIndex(static_cast<size_t>(ip.section));
 }
 
 void GWLPhotoGroupTableViewController::didSelectRowAtIndex(size_t index)

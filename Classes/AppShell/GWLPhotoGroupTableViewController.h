@@ -11,10 +11,12 @@
 #include "Classes/AppShell/GWLPhotoGroupCell.h"
 #include "Classes/AppShell/GWLPhotoGroupDetailController.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 
-class GWLPhotoGroupTableViewController : public ui::ViewController {
+class GWLPhotoGroupTableViewController : public ui::ViewController,
+                                         public ui::TableViewDataSource,
+                                         public ui::TableViewDelegate {
 public:
     static std::shared_ptr<GWLPhotoGroupTableViewController> create();
     std::string className() const override { return "GWLPhotoGroupTableViewController"; }
@@ -28,7 +30,7 @@ public:
     std::shared_ptr<GWLPhotoGroupDetailController> photoGroupDetailController;
     std::weak_ptr<ui::View> errorMessageView;
 
-    std::shared_ptr<ui::ScrollView> tableView;
+    std::shared_ptr<ui::TableView> tableView;
 
     void reloadData();
     // A tap on the row of album `index`.
@@ -36,10 +38,17 @@ public:
     // The library could not be read.
     void showErrorMessageView();
 
+    // One section per album, one row each.
+    int numberOfSectionsInTableView(ui::TableView&) override;
+    int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override;
+    double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) override { return GWLPhotoGroupCell::kRowHeight; }
+    bool shouldHighlightRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override;
+    void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override;
+
 protected:
     void viewDidLoad() override;
 
 private:
     void cancel(ui::BarButtonItem&);
-    std::vector<std::shared_ptr<GWLPhotoGroupCell>> cells_;
 };

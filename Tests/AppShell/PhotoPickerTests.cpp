@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Classes/AppShell/GWLPhotoLibrayController.h"
+#include "Platform/UI/Renderer.h"
 #include "Tests/AppShell/SharedScreenTest.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST_F(PhotoPicker, ListsAlbumsAndRefusesTheEmptyOne)
     EXPECT_TRUE(driver.shows("A(3)"));
     EXPECT_TRUE(driver.shows("B(2)"));
     EXPECT_TRUE(driver.shows("C(0)"));
+    ui::Renderer::saveScreenshot("photo-albums");
     driver.tap("C(0)");
     settle();
     EXPECT_EQ(grid(), nullptr) << "an album with only videos does not open";
@@ -82,9 +84,10 @@ TEST_F(PhotoPicker, MaximumOfOneKeepsTheFirstChoice)
     driver.tap("A(3)");
     settle();
     auto photos = grid();
-    photos->didSelectItemAtIndex(0);  // the newest photo comes first
-    photos->didSelectItemAtIndex(1);
+    ASSERT_TRUE(driver.tap(photos->cellForItemAtIndex(0)));  // the newest photo comes first
+    ASSERT_TRUE(driver.tap(photos->cellForItemAtIndex(1)));
     EXPECT_EQ(photos->title(), "1 / 1");
+    ui::Renderer::saveScreenshot("photo-grid");
     EXPECT_TRUE(photos->cellForItemAtIndex(0)->isShownSelected());
     EXPECT_FALSE(photos->cellForItemAtIndex(1)->isShownSelected());
 
