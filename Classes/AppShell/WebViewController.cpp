@@ -2,10 +2,11 @@
 
 #include "Platform/UI/Screen.h"
 
-void WebViewController::viewDidLoad() {
+void WebViewController::viewDidLoad()
+{
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    webView = ui::WebView::create({{0, 0}, ui::Screen::size()});
+    webView = ui::WebView::create(ui::Screen::bounds());
     webView->scalesPageToFit = true;
     view()->addSubview(webView);
-    webView->loadRequest(urlString_);
+    webView->loadRequest(urlString);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Placeholder until the web pages screens land: a full-screen web view loading `urlString`.
+// A full-screen web page loaded from the address its opener gives (the registration
+// agreement). The opener sets `urlString` and pushes the screen.
 
 #include <memory>
 #include <string>
@@ -12,14 +13,10 @@ public:
     static std::shared_ptr<WebViewController> create() { return std::make_shared<WebViewController>(); }
     std::string className() const override { return "WebViewController"; }
 
-    const std::string& urlString() const { return urlString_; }
-    void setUrlString(const std::string& url) { urlString_ = url; }
-
+    void setUrlString(const std::string& url) { urlString = url; }
+    std::string urlString;
     std::shared_ptr<ui::WebView> webView;
 
 protected:
     void viewDidLoad() override;
-
-private:
-    std::string urlString_;
 };

@@ -166,7 +166,7 @@ TEST_F(Registration, TheAgreementOpensInTheWebPage) {
     app.runUntilIdle();
     auto page = std::dynamic_pointer_cast<WebViewController>(app.ui.visibleViewController());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->urlString(), DataManager::sharedManager().imgURL + "/upload/license/reg_license.html");
+    EXPECT_EQ(page->urlString, DataManager::sharedManager().imgURL + "/upload/license/reg_license.html");
     EXPECT_EQ(page->webView->title(), "注册协议");
 }
 
