@@ -6,8 +6,11 @@
 #include "Classes/SchoolClass/CalendarDayCell.h"
 #include "Classes/SchoolClass/CalendarMonthHeaderView.h"
 #include "Classes/SchoolClass/CalendarVController.h"
+#include "Classes/SchoolClass/CreateClassVController.h"
+#include "Classes/Other/NSDate+WQCalendarLogic.h"
 #include "Platform/UI/NavigationController.h"
 #include "Tests/Support/App/AppHarness.h"
+#include "Tests/SchoolClass/ClassScreensSupport.h"
 
 namespace {
 
@@ -256,4 +259,56 @@ TEST_F(CalendarScreenFixture, DaysPastTheLunarTableShowNoLunarName) {
         EXPECT_TRUE(day->lunarLabel()->isHidden());
     }
     EXPECT_EQ(chosen().size(), 5u);  // 1 to 7 March without the weekend
+}
+
+// The whole creation: the form's values, through "下一步" and the calendar, to "addClass".
+TEST(CreateClassFlow, FormThroughCalendarCreatesTheClass) {
+    using classes::ok;
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    app.server.reply("myInstitution", ok({{"schId", 15}, {"schName", "阳光幼儿园"}, {"schProvinceId", "3"}}));
+    app.server.reply("getGradeList", ok({{{"gradeId", 2}, {"gradeName", "大班"}}}));
+    app.server.reply("getTermList", ok({{{"termId", 5}, {"termName", "2015秋季"}}}));
+    app.server.reply("schoolTeacherList", ok({{{"aId", 41}, {"aNickname", "王老师"}}}));
+    auto form = classes::pushOnKindergartenTab(app, CreateClassVController::create());
+    ASSERT_TRUE(form);
+
+    ASSERT_TRUE(app.ui.tap("所属园所"));
+    app.runUntilIdle();
+    for (const auto& [row, choice] : std::vector<std::pair<std::string, std::string>>{
+             {"选择年级", "大班"}, {"选择学期", "2015秋季"}, {"添加老师", "王老师"}}) {
+        ASSERT_TRUE(app.ui.tap(row));
+        app.runUntilIdle();
+        ASSERT_TRUE(app.ui.tap(choice)) << row;
+        app.runUntilIdle();
+    }
+    app.ui.layout();
+    ASSERT_TRUE(app.ui.type(form->classNameTF, "大一班"));
+    ASSERT_TRUE(app.ui.type(form->studentsNumbTF, "30"));
+    for (const auto& [field, wheels, day] :
+         {std::tuple{form->startTimeTF, form->datePicker, "2015-09-01"}, std::tuple{form->endTimeTF, form->endPicker, "2015-10-01"}}) {
+        app.ui.layout();
+        ASSERT_TRUE(app.ui.tap(field));
+        wheels->turnToDate(*NSDate_WQCalendarLogic::dateFromString(day));
+        ASSERT_TRUE(app.ui.tap("确定"));
+        app.runUntilIdle();
+    }
+    ASSERT_TRUE(app.ui.tap("下一步"));
+    app.runUntilIdle();
+    ASSERT_TRUE(classes::visible<CalendarVController>(app));
+    EXPECT_TRUE(app.ui.shows("2015年 9月"));
+
+    app.server.reply("addClass", {{"result", 1}});
+    ASSERT_TRUE(app.ui.tap("完成"));
+    app.runUntilIdle();
+    ASSERT_EQ(app.server.count("addClass"), 1);
+    const auto request = app.server.last("addClass");
+    const std::map<std::string, std::string> expected = {
+        {"schoolId", "15"},     {"gradeId", "2"},           {"termId", "5"},
+        {"teacherAccountId", "41"}, {"personCount", "30"}, {"className", "大一班"},
+        {"startDate", "2015-09-01"}, {"endDate", "2015-10-01"}};
+    for (const auto& [name, value] : expected) EXPECT_EQ(request.form.at(name), value) << name;
+    EXPECT_EQ(curriculum(request), septemberWeekdays());
+    EXPECT_EQ(app.ui.toastText().value_or(""), "创建成功");
+    EXPECT_EQ(app.ui.visibleNavigationController()->viewControllers().size(), 1u);
 }
