@@ -30,8 +30,10 @@ const ButtonLook* lookFor(int64_t atteResult) {
 
 }  // namespace
 
-AttendCell::AttendCell(const gfx::Rect& frame) : ui::View(frame) {
+AttendCell::AttendCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(gfx::Color::clear());
+    setBackgroundView(nullptr);
     headerImgView = ui::ImageView::create({{15, 12.5}, {60, 60}});
     headerImgView->setCornerRadius(30);
     headerImgView->setClipsToBounds(true);
@@ -40,14 +42,14 @@ AttendCell::AttendCell(const gfx::Rect& frame) : ui::View(frame) {
     yesBtn = CustomButton::create({{0, 27.5}, {30, 30}});
     noBtn = CustomButton::create({{0, 27.5}, {30, 30}});
     for (auto& button : {yesBtn, noBtn}) button->setImage(gfx::Image::named("gray_noselected"), ui::ControlState::Normal);
-    addSubview(headerImgView);
-    addSubview(nameLab);
-    addSubview(yesBtn);
-    addSubview(noBtn);
+    contentView()->addSubview(headerImgView);
+    contentView()->addSubview(nameLab);
+    contentView()->addSubview(yesBtn);
+    contentView()->addSubview(noBtn);
 }
 
-std::shared_ptr<AttendCell> AttendCell::create(const gfx::Rect& frame) {
-    auto cell = std::make_shared<AttendCell>(frame);
+std::shared_ptr<AttendCell> AttendCell::create() {
+    auto cell = std::make_shared<AttendCell>();
     cell->yesBtn->addAction(
         [weak = cell->weakSelf<AttendCell>()](ui::Control&) {
             if (auto self = weak.lock()) self->yesBtnAction();
@@ -76,7 +78,8 @@ AtteListModel* AttendCell::model() {
 }
 
 void AttendCell::layoutSubviews() {
-    const double width = frame().size.width;
+    ui::TableViewCell::layoutSubviews();
+    const double width = contentView()->bounds().size.width;
     // Under the header's columns "上课" (ending 100 from the right) and "缺勤" (ending 20).
     yesBtn->setFrame({{width - 100 - 35, 27.5}, {30, 30}});
     noBtn->setFrame({{width - 20 - 35, 27.5}, {30, 30}});
