@@ -126,6 +126,7 @@ void AttendCell::mark(int64_t result) {
     if (auto table = delegate.lock()) table->replaceModel(data_);
     yesBtn->setSelected(result == 4);
     noBtn->setSelected(result == 3);
-    attendDic[atteId] = result == 4 ? "1" : "2";
-    fnd::NotificationCenter::defaultCenter().post(kMarkNotification, sender_, {{atteId, attendDic[atteId]}});
+    const std::string value(result == 4 ? "1" : "2");
+    attendDic.emplace(atteId, value);
+    fnd::NotificationCenter::defaultCenter().post(kMarkNotification, sender_, {{atteId, value}});
 }
