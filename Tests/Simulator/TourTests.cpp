@@ -98,7 +98,7 @@ protected:
     std::string output() { return readText(folder / "tour.out") + readText(folder / "tour.err"); }
 };
 
-TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheHomeTabInAWindow) {
+TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheAttendanceInAWindow) {
     ChildProcess server({TOVIRA_DEMO_SERVER, "0", (kSource / "Resources/Demo").string()}, {}, folder / "server.out",
                         folder / "server.log");
     int port = 0;
@@ -135,8 +135,10 @@ TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheHomeTabInAWindow) {
         }
     }
     EXPECT_NE(out.find("SCREENSHOTS " + (folder / "shots").string()), std::string::npos) << out;
-    // The server saw the sign-in.
-    EXPECT_NE(readText(folder / "server.log").find("teacherLogin"), std::string::npos);
+    // The server saw the sign-in, the choice of kindergarten and class, and the attendance list.
+    std::string log = readText(folder / "server.log");
+    for (const char* endpoint : {"teacherLogin", "mySchool", "queryClassList", "queryAtteList"})
+        EXPECT_NE(log.find(endpoint), std::string::npos) << endpoint;
 }
 
 TEST_F(TourRun, AStepThatFindsNothingFailsTheTourLoudly) {
