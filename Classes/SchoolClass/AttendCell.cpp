@@ -83,7 +83,7 @@ void AttendCell::layoutSubviews() {
     auto* row = model();
     if (!row) return;
 
-    std::string address = row->shImgNormal.empty() ? std::string() : DataManager::sharedManager().imgURL + row->shImgNormal;
+    std::string address = DataManager::sharedManager().imageAddress(row->shImgNormal);
     if (address != photoAddress_ || !headerImgView->image()) {
         photoAddress_ = address;
         net::ImageLoader::shared().setImage(headerImgView.get(), address, gfx::Image::named("01_179"),
