@@ -1,12 +1,162 @@
 #include "Classes/Account/RegisterViewController.h"
 
-#include "Platform/UI/Label.h"
+#include "Classes/Account/AccountText.h"
+#include "Classes/Account/SetSecretViewController.h"
+#include "Classes/AppShell/Common.h"
+#include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/TCHttpTool.h"
+#include "Classes/AppShell/WebViewController.h"
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
+#include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TapGestureRecognizer.h"
+
+namespace {
+
+void toast(const std::string& text) { Common::showHUDWithTitle(text, gfx::Image(), 0, 1); }
+
+std::shared_ptr<ui::Button> redButton(const gfx::Rect& frame, const std::string& title, double fontSize) {
+    auto button = ui::Button::create(frame);
+    button->setBackgroundColor(gfx::Color::red());
+    button->setCornerRadius(5);
+    button->setClipsToBounds(true);
+    button->setTitle(title);
+    button->setTitleColor(gfx::Color::whiteColor());
+    button->titleLabel()->setFont(gfx::Font::system(fontSize));
+    return button;
+}
+
+}  // namespace
 
 void RegisterViewController::viewDidLoad() {
-    view()->setBackgroundColor(gfx::Color::whiteColor());
-    auto label = ui::Label::create({{0, 200}, {ui::Screen::size().width, 30}});
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setText(className());
-    view()->addSubview(label);
+    auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
+    const gfx::Size screen = ui::Screen::size();
+    dataManager_ = &DataManager::sharedManager();
+    const bool phoneCheck = fnd::text::integerValue(pwMark) == 1;
+    setTitle(phoneCheck ? "验证手机" : "注册");
+
+    auto back = ui::Button::create({{0, 0}, {20, 20}});
+    back->setBackgroundImage(gfx::Image::named("blackback_"));
+    back->addTarget(self, &RegisterViewController::leftBtnClick, ui::ControlEvent::TouchUpInside);
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::withCustomView(back));
+
+    contentView_ = ui::View::create({{0, 64}, {screen.width, screen.height - 64}});
+    contentView_->setBackgroundColor(gfx::Color::rgb255(240, 240, 240));
+    view()->addSubview(contentView_);
+    auto tap = ui::TapGestureRecognizer::create();
+    tap->addTarget(self, &RegisterViewController::singleTap);
+    contentView_->addGestureRecognizer(tap);
+
+    phoneTextField_ = addRow(40, "手机号");
+    auto codeButton = redButton({{screen.width - 85, 8}, {80, 25}}, "获取验证码", 14);
+    codeButton->setTag(kCodeButtonTag);
+    codeButton->addTarget(self, &RegisterViewController::codeAction, ui::ControlEvent::TouchUpInside);
+    phoneTextField_->superview()->addSubview(codeButton);
+    codeTextField_ = addRow(100, "验证码");
+
+    auto next = redButton({{20, 180}, {screen.width - 40, 36}}, "下一步", 15);
+    next->addTarget(self, &RegisterViewController::registerAction, ui::ControlEvent::TouchUpInside);
+    contentView_->addSubview(next);
+}
+
+std::shared_ptr<ui::TextField> RegisterViewController::addRow(double top, const std::string& placeholder) {
+    const double width = ui::Screen::size().width;
+    auto row = ui::View::create({{0, top}, {width, 40}});
+    row->setBackgroundColor(gfx::Color::whiteColor());
+    contentView_->addSubview(row);
+    auto field = ui::TextField::create({{20, 0}, {width - 20 - 95, 39}});
+    field->setPlaceholder(placeholder);
+    field->setFont(gfx::Font::system(14));
+    field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
+    row->addSubview(field);
+    auto line = ui::ImageView::create({{20, 39}, {width - 40, 1}});
+    line->setImage(gfx::Image::named("landingPage_Line.png"));
+    row->addSubview(line);
+    return field;
+}
+
+void RegisterViewController::leftBtnClick() {
+    if (auto nav = navigationController())
+        nav->dismissViewController(true);
+    else
+        dismissViewController(true);
+}
+
+void RegisterViewController::singleTap() {
+    phoneTextField_->resignFirstResponder();
+    codeTextField_->resignFirstResponder();
+}
+
+bool RegisterViewController::textFieldShouldReturn(ui::TextField& field) {
+    if (&field == phoneTextField_.get()) codeTextField_->becomeFirstResponder();
+    return true;
+}
+
+void RegisterViewController::codeAction() {
+    const std::string phone = AccountText::trimBlanks(phoneTextField_->text());
+    if (phone.empty()) return toast("手机号不能为空");
+    getCodeActionWhitPhone(phone);
+}
+
+void RegisterViewController::getCodeActionWhitPhone(const std::string& phone) {
+    if (codeInFlight_) return;
+    net::FormFields form{{"mobile", phone}};
+    if (fnd::text::integerValue(pwMark) != 1) form.set("type", 1);
+    codeInFlight_ = true;
+    TCHttpTool::POST(
+        dataManager_->hostURL + "MobileCode/getMobileCheckCode", form,
+        [weak = weakSelf<RegisterViewController>()](const nlohmann::json& reply) {
+            if (auto self = weak.lock()) self->codeAnswered(reply);
+        },
+        [weak = weakSelf<RegisterViewController>()](const net::Error&) {
+            if (auto self = weak.lock()) self->codeInFlight_ = false;
+            toast("发送失败");
+        });
+}
+
+void RegisterViewController::codeAnswered(const nlohmann::json& reply) {
+    codeInFlight_ = false;
+    if (!TCHttpTool::succeeded(reply)) return toast(fnd::json::text(reply, "msg"));
+    codeString_ = fnd::json::text(reply, "returnResult");
+    toast("发送成功");
+    timeDownWithTime(kWaitSeconds);
+}
+
+void RegisterViewController::timeDownWithTime(int seconds) {
+    auto button = contentView_->viewWithTag(kCodeButtonTag);
+    if (button) button->setUserInteractionEnabled(false);
+    if (countdown_) countdown_->removeFromSuperview();
+    countdown_ = ui::CountdownLabel::create({{15, 15}, {250, 20}});
+    countdown_->setTextColor(gfx::Color::red());
+    countdown_->setFont(gfx::Font::system(12));
+    countdown_->setTimeFormat("mm分ss秒后进行下次请求");
+    countdown_->setCountDownTime(seconds);
+    countdown_->completion = [weakButton = std::weak_ptr<ui::View>(button)](ui::CountdownLabel& label) {
+        label.removeFromSuperview();
+        if (auto codeButton = weakButton.lock()) codeButton->setUserInteractionEnabled(true);
+    };
+    contentView_->addSubview(countdown_);
+    countdown_->start();
+}
+
+void RegisterViewController::registerAction() {
+    const std::string phone = AccountText::trimBlanks(phoneTextField_->text());
+    const std::string code = AccountText::trimBlanks(codeTextField_->text());
+    if (phone.empty()) return toast("请输入手机号");
+    if (code.empty()) return toast("请输入验证码");
+    if (codeString_.empty() || code != codeString_) return;
+    auto next = SetSecretViewController::create();
+    next->view()->setBackgroundColor(gfx::Color::whiteColor());
+    next->parmDic = {{"phone", phone}, {"code", code}};
+    if (auto nav = navigationController()) nav->pushViewController(next, true);
+}
+
+void RegisterViewController::agreeWebAction() {
+    auto page = WebViewController::create();
+    page->setUrlString(dataManager_->imgURL + "/upload/license/reg_license.html");
+    if (auto nav = navigationController()) nav->pushViewController(page, true);
 }

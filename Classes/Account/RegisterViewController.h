@@ -1,16 +1,53 @@
 #pragma once
-// Placeholder until this screen is built: shows its class name.
+// "注册", the first registration step: a phone number and the SMS code the server sent to it;
+// "下一步" goes on to the password (SetSecretViewController) when the typed code is the one
+// the server sent. Nothing in the app opens it yet.
 
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "Platform/UI/CountdownLabel.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 
-class RegisterViewController : public ui::ViewController {
+class DataManager;
+
+class RegisterViewController : public ui::ViewController, public ui::TextFieldDelegate {
 public:
+    static constexpr int kCodeButtonTag = 10001;
+    static constexpr int kWaitSeconds = 120;
+
     static std::shared_ptr<RegisterViewController> create() { return std::make_shared<RegisterViewController>(); }
     std::string className() const override { return "RegisterViewController"; }
 
+    void leftBtnClick();
+    void codeAction();
+    void getCodeActionWhitPhone(const std::string& phone);
+    void registerAction();
+    void agreeWebAction();  // the registration agreement in a web page
+    void timeDownWithTime(int seconds);
+    void singleTap();
+    bool textFieldShouldReturn(ui::TextField& field) override;
+
+    // With the integer value 1 the screen checks a phone ("验证手机") and asks for a code
+    // without "type".
+    std::string pwMark;
+    const std::string& codeString() const { return codeString_; }
+
 protected:
     void viewDidLoad() override;
+
+private:
+    std::shared_ptr<ui::TextField> addRow(double top, const std::string& placeholder);
+    void codeAnswered(const nlohmann::json& reply);
+
+    DataManager* dataManager_ = nullptr;
+    std::shared_ptr<ui::View> contentView_;
+    std::shared_ptr<ui::TextField> phoneTextField_;
+    std::shared_ptr<ui::TextField> codeTextField_;
+    std::shared_ptr<ui::CountdownLabel> countdown_;
+    std::string codeString_;  // the code the server sent
+    bool codeInFlight_ = false;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Classes/AppShell/AppDelegate.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/Message/CustomAddFriendMessage.h"
 #include "Classes/Message/CustomImageMessage.h"
 #include "Classes/Message/CustomMessage.h"
@@ -47,6 +48,7 @@ void DataManager::resetForTesting() {
 DataManager::DataManager() {
     hostURL = fnd::Settings::apiBaseURL();
     imgURL = fnd::Settings::imageHost();
+    netWork = NetWork::create(*this);
     downloadPath = fnd::AppContainer::documentsPath();
     createDirectory("image");
     if (auto app = AppDelegate::current()) context = app->managedObjectContext();

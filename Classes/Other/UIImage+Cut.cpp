@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "Platform/Graphics/DrawingContext.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Renderer.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
 
 namespace UIImage_Cut {
 
@@ -27,6 +30,18 @@ gfx::Image roundImage(const gfx::Image& image)
 gfx::Image cutWithFrame(const gfx::Image& image, const gfx::Rect& pixelRect)
 {
     return image.cropped(pixelRect).withScale(1);
+}
+
+gfx::Image cutFromView(const std::shared_ptr<ui::View>& view)
+{
+    if (!view) return {};
+    return ui::Renderer::render(view, ui::Screen::scale());
+}
+
+gfx::Image cutScreen()
+{
+    std::shared_ptr<ui::View> window = ui::Application::shared().keyWindow();
+    return cutFromView(window);
 }
 
 }  // namespace UIImage_Cut

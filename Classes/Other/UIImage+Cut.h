@@ -3,6 +3,7 @@
 
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/UI/View.h"
 
 namespace UIImage_Cut {
 
@@ -12,5 +13,10 @@ gfx::Size sizeFromImage(const gfx::Image& image);
 gfx::Image roundImage(const gfx::Image& image);
 // The part of the bitmap inside a rectangle given in pixels, as a new image of scale 1.
 gfx::Image cutWithFrame(const gfx::Image& image, const gfx::Rect& pixelRect);
+
+// The view drawn into an image of its frame size at screen scale; the key window's for
+// cutScreen (null image when there is no key window).
+gfx::Image cutFromView(const std::shared_ptr<ui::View>& view);
+gfx::Image cutScreen();
 
 }  // namespace UIImage_Cut

@@ -1,5 +1,7 @@
 #include "Classes/Other/UIView+Extend.h"
 
+#include <map>
+
 #include "Platform/Foundation/RunLoop.h"
 
 namespace UIView_Extend {
@@ -82,6 +84,27 @@ std::shared_ptr<ui::View> addSingleBorder(ui::View& view, int type, const gfx::C
     line->setBackgroundColor(color);
     view.addSubview(line);
     return line;
+}
+
+namespace {
+std::map<std::string, XIBContents>& interfaceFiles()
+{
+    static std::map<std::string, XIBContents> files;  // the main loop's only
+    return files;
+}
+}  // namespace
+
+void registerXIB(const std::string& name, XIBContents contents)
+{
+    interfaceFiles()[name] = std::move(contents);
+}
+
+std::shared_ptr<ui::View> viewFromXIB(const std::string& className)
+{
+    auto file = interfaceFiles().find(className);
+    if (file == interfaceFiles().end() || !file->second) return nullptr;
+    auto topLevel = file->second();
+    return topLevel.empty() ? nullptr : topLevel.front();
 }
 
 }  // namespace UIView_Extend

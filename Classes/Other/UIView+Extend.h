@@ -1,7 +1,9 @@
 #pragma once
 // Frame accessors and small appearance helpers on every view.
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -45,5 +47,18 @@ void removeViews(const std::vector<std::shared_ptr<ui::View>>& views);
 // 2 along the bottom edge, 3 a full-height line whose left side lies at the view's width.
 // It is placed for the view's size at the time of the call; other types add nothing.
 std::shared_ptr<ui::View> addSingleBorder(ui::View& view, int type, const gfx::Color& color, double thickness);
+
+// Interface files. A view class whose screens lay it out in an interface file registers,
+// under the class's name, what loading that file builds (its top-level views, in order).
+using XIBContents = std::function<std::vector<std::shared_ptr<ui::View>>()>;
+void registerXIB(const std::string& name, XIBContents contents);
+// The first top-level view of the interface file named after the class; null when the file
+// is missing or holds nothing.
+std::shared_ptr<ui::View> viewFromXIB(const std::string& className);
+template <class T>
+std::shared_ptr<T> viewFromXIB(const std::string& className)
+{
+    return std::dynamic_pointer_cast<T>(viewFromXIB(className));
+}
 
 }  // namespace UIView_Extend

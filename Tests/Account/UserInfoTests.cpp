@@ -26,6 +26,8 @@ class UserInfo : public ::testing::Test {
 protected:
     void SetUp() override {
         app.signInAs(Role::Teacher);
+        // The own QR code screen asks for the account code as it opens.
+        app.server.reply("getAccountQCode", {{"result", 1}, {"returnResult", {{"accountUnionCode", "U1"}}}});
         screen = UserViewController::create();
         screen->hidesBottomBarWhenPushed = true;
         accounttest::push(app, screen);
