@@ -123,6 +123,6 @@ void AttendCell::mark(int64_t result) {
     if (auto table = delegate.lock()) table->replaceModel(data_);
     yesBtn->setSelected(result == 4);
     noBtn->setSelected(result == 3);
-    attendDic[atteId] = result == 4 ? "1" : "2";
+    attendDic[atteId] = std::string(result == 4 ? "1" : "2");  // a move: GCC 12 warns wrongly on assigning a literal here
     fnd::NotificationCenter::defaultCenter().post(kMarkNotification, sender_, {{atteId, attendDic[atteId]}});
 }
