@@ -40,7 +40,7 @@ void MyZabarViewController::addHeader() {
     avatar->setClipsToBounds(true);
     view()->addSubview(avatar);
     avatarView_ = avatar;
-    net::ImageLoader::shared().setImage(avatar.get(), _dataManager->imgURL + defaults.stringForKey("ahImgLarge"),
+    net::ImageLoader::shared().setImage(avatar.get(), _dataManager->imageAddress(defaults.stringForKey("ahImgLarge")),
                                         gfx::Image::named("01_179"),
                                         [weak = std::weak_ptr<ui::ImageView>(avatar)](const gfx::Image& image) {
                                             if (auto view = weak.lock()) view->setImage(image);

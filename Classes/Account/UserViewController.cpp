@@ -89,7 +89,7 @@ std::shared_ptr<ui::TableViewCell> UserViewController::cellForRowAtIndexPath(ui:
             avatar->setBackgroundColor(gfx::Color::clear());
             cell->contentView()->addSubview(avatar);
         }
-        net::ImageLoader::shared().setImage(avatar.get(), _dataManager->imgURL + defaults.stringForKey("ahImgLarge"),
+        net::ImageLoader::shared().setImage(avatar.get(), _dataManager->imageAddress(defaults.stringForKey("ahImgLarge")),
                                             gfx::Image::named("01_179"),
                                             [weak = std::weak_ptr<ui::ImageView>(avatar)](const gfx::Image& image) {
                                                 if (auto view = weak.lock()) view->setImage(image);

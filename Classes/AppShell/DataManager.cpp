@@ -73,6 +73,21 @@ void DataManager::registerMessageKinds() {
     iconCount = 1;
 }
 
+std::string DataManager::imageAddress(const std::string& relativePath) const {
+    return imageAddress(imgURL, relativePath);
+}
+
+std::string DataManager::imageAddress(const std::string& imageHost, const std::string& relativePath) {
+    const std::string& p = relativePath;
+    bool staysInside = p.size() > 1 && p[0] == '/' && p[1] != '/' && p.find("..") == std::string::npos &&
+                       p.find('\\') == std::string::npos && p.find('@') == std::string::npos &&
+                       p.find("://") == std::string::npos && p.find('%') == std::string::npos;
+    for (unsigned char c : p)
+        if (c < 0x20 || c == 0x7f) staysInside = false;
+    if (!staysInside || imageHost.empty()) return {};
+    return imageHost + p;
+}
+
 void DataManager::createDirectory(const std::string& name) {
     const std::string path = fnd::FileManager::joinPath(downloadPath, name);
     if (fnd::FileManager::fileExists(path)) return;

@@ -43,6 +43,11 @@ public:
     std::vector<gfx::Image> sendImageArr;  // frames of a sent voice message playing
     int iconCount = 1;  // badge of the next chat notice
 
+    // The address of a picture path from a reply or a peer on the image host; empty when the
+    // path is empty or would leave the host or its folders.
+    std::string imageAddress(const std::string& relativePath) const;
+    static std::string imageAddress(const std::string& imageHost, const std::string& relativePath);
+
     // Creates the folder `name` in the documents folder when nothing is at that path.
     void createDirectory(const std::string& name);
     // Removes whatever is at the path.

@@ -59,7 +59,7 @@ void InstitutionDetailsViewController::showData() {
     const Institution& record = *institution;
     auto& dataManager = DataManager::sharedManager();
     std::weak_ptr<ui::ImageView> logo = logo_;
-    net::ImageLoader::shared().setImage(logo_.get(), dataManager.imgURL + record.infoLogo,
+    net::ImageLoader::shared().setImage(logo_.get(), dataManager.imageAddress(record.infoLogo),
                                         gfx::Image::named("header-image"), [logo](const gfx::Image& image) {
                                             if (auto view = logo.lock()) view->setImage(image);
                                         });

@@ -252,14 +252,7 @@ bool HomeMessageReceiver::save() {
 }
 
 std::string HomeMessageReceiver::imageAddress(const std::string& imageHost, const std::string& relativePath) {
-    const std::string& p = relativePath;
-    bool staysInside = p.size() > 1 && p[0] == '/' && p[1] != '/' && p.find("..") == std::string::npos &&
-                       p.find('\\') == std::string::npos && p.find('@') == std::string::npos &&
-                       p.find("://") == std::string::npos && p.find('%') == std::string::npos;
-    for (unsigned char c : p)
-        if (c < 0x20 || c == 0x7f) staysInside = false;
-    if (!staysInside || imageHost.empty()) return {};
-    return imageHost + p;
+    return DataManager::imageAddress(imageHost, relativePath);
 }
 
 std::string HomeMessageReceiver::decodeBase64(const std::string& text) {

@@ -24,7 +24,7 @@ void SearchFriendInfoController::viewDidLoad() {
     avatar_->setCornerRadius(25);
     avatar_->setClipsToBounds(true);
     std::weak_ptr<ui::ImageView> avatar = avatar_;
-    net::ImageLoader::shared().setImage(avatar_.get(), dataManager.imgURL + fnd::json::text(dataDic, "ahImgNormal"),
+    net::ImageLoader::shared().setImage(avatar_.get(), dataManager.imageAddress(fnd::json::text(dataDic, "ahImgNormal")),
                                         gfx::Image::named("01_179"), [avatar](const gfx::Image& image) {
                                             if (auto view = avatar.lock()) view->setImage(image);
                                         });

@@ -86,7 +86,7 @@ void AttendCell::layoutSubviews() {
     auto* row = model();
     if (!row) return;
 
-    std::string address = row->shImgNormal.empty() ? std::string() : DataManager::sharedManager().imgURL + row->shImgNormal;
+    std::string address = DataManager::sharedManager().imageAddress(row->shImgNormal);
     if (address != photoAddress_ || !headerImgView->image()) {
         photoAddress_ = address;
         net::ImageLoader::shared().setImage(headerImgView.get(), address, gfx::Image::named("01_179"),
@@ -127,6 +127,6 @@ void AttendCell::mark(int64_t result) {
     yesBtn->setSelected(result == 4);
     noBtn->setSelected(result == 3);
     const std::string value(result == 4 ? "1" : "2");
-    attendDic.emplace(atteId, value);
+    attendDic[atteId] = value;
     fnd::NotificationCenter::defaultCenter().post(kMarkNotification, sender_, {{atteId, value}});
 }

@@ -75,7 +75,7 @@ std::shared_ptr<ui::TableViewCell> ReviewStudentVController::cellForRowAtIndexPa
     if (!request) return cell;
 
     net::ImageLoader::shared().setImage(
-        cell->imageV.get(), DataManager::sharedManager().imgURL + fnd::json::text(*request, "shImgSmall"),
+        cell->imageV.get(), DataManager::sharedManager().imageAddress(fnd::json::text(*request, "shImgSmall")),
         gfx::Image::named("01_179"), [weak = std::weak_ptr(cell->imageV)](const gfx::Image& image) {
             if (auto view = weak.lock()) view->setImage(image);
         });

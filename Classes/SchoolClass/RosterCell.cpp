@@ -39,7 +39,7 @@ void RosterCell::setModel(const StudentListModel& model) {
 
 void RosterCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    std::string address = model_.shImgNormal.empty() ? std::string() : DataManager::sharedManager().imgURL + model_.shImgNormal;
+    std::string address = DataManager::sharedManager().imageAddress(model_.shImgNormal);
     if (address != photoAddress_ || !imgView->image()) {
         photoAddress_ = address;
         net::ImageLoader::shared().setImage(imgView.get(), address, gfx::Image::named("01_179"),

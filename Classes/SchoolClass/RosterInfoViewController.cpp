@@ -67,7 +67,7 @@ void RosterInfoViewController::_initViews() {
     photo->setCornerRadius(kPhotoSide / 2);
     photo->setClipsToBounds(true);
     photo->setTag(kHeaderButtonTag);
-    net::ImageLoader::shared().setImage(photo.get(), DataManager::sharedManager().imgURL + model_.shImgNormal,
+    net::ImageLoader::shared().setImage(photo.get(), DataManager::sharedManager().imageAddress(model_.shImgNormal),
                                         gfx::Image::named("01_179"), [weak = std::weak_ptr(photo)](const gfx::Image& image) {
                                             if (auto button = weak.lock()) button->setBackgroundImage(image);
                                         });
@@ -296,12 +296,12 @@ void RosterInfoViewController::showUploadReply(const nlohmann::json& reply) {
         Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
         return;
     }
-    const std::string& host = DataManager::sharedManager().imgURL;
-    net::ImageLoader::shared().removeImage(host + model_.shImgNormal);
+    auto& dataManager = DataManager::sharedManager();
+    net::ImageLoader::shared().removeImage(dataManager.imageAddress(model_.shImgNormal));
     auto photo = std::dynamic_pointer_cast<ui::Button>(view()->viewWithTag(kHeaderButtonTag));
     if (!photo) return;
     const std::string newPath = fnd::json::text(fnd::json::object(reply, "returnResult"), "shImgNormal");
-    net::ImageLoader::shared().setImage(photo.get(), host + newPath, gfx::Image::named("01_179"),
+    net::ImageLoader::shared().setImage(photo.get(), dataManager.imageAddress(newPath), gfx::Image::named("01_179"),
                                         [weak = std::weak_ptr(photo)](const gfx::Image& image) {
                                             if (auto button = weak.lock()) button->setBackgroundImage(image);
                                         });

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Json.h"
+
 namespace im {
 
 namespace {
@@ -13,10 +15,11 @@ std::string textOf(const nlohmann::json& object, const char* key) {
     return it->dump();
 }
 
+// A number that does not fit (1e300 from a peer) is clamped, never converted as is.
 int64_t integerOf(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) return 0;
-    return it->get<int64_t>();
+    return fnd::json::integer(*it);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "Platform/Messaging/Envelope.h"
 #include "Tests/Messaging/MessagingTestSupport.h"
 
@@ -93,6 +95,21 @@ TEST(MessageEnvelope, ContentTravelsAsJsonOrAsText) {
         EXPECT_EQ(parsed->conversationType, 3);
         EXPECT_EQ(parsed->sentTime, 1700000000123);
         EXPECT_EQ(parsed->messageId, "m1");
+    }
+}
+
+TEST(MessageEnvelope, NumbersThatDoNotFitAreClamped) {
+    struct Case {
+        const char* sentTime;
+        int64_t expected;
+    };
+    for (const Case& c : {Case{"1e300", INT64_MAX}, Case{"-1e300", INT64_MIN}, Case{"18446744073709551615", INT64_MAX},
+                          Case{"1700000000123.9", 1700000000123}, Case{"\"12\"", 0}}) {
+        SCOPED_TRACE(c.sentTime);
+        auto parsed = im::Envelope::parse(std::string(R"({"objectName":"VK:TxtMsg","conversationType":1e300,"sentTime":)") +
+                                          c.sentTime + "}");
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->sentTime, c.expected);
     }
 }
 

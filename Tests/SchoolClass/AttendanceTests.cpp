@@ -115,6 +115,19 @@ TEST_F(AttendanceFixture, RefusedAndFailedSendsKeepMarks) {
     EXPECT_NE(app.ui.visibleViewController(), screen);
 }
 
+TEST_F(AttendanceFixture, PupilPhotosComeOnlyFromTheImageHost) {
+    support::ApiServer elsewhere;
+    const std::string elsewhereHost = elsewhere.rootUrl().substr(std::string("http://").size());
+    nlohmann::json list = kList;
+    list["returnResult"][0]["shImgNormal"] = "/upload/pupil.png";
+    list["returnResult"][1]["shImgNormal"] = "@" + elsewhereHost + "pupil.png";  // would name another host
+    list["returnResult"][2]["shImgNormal"] = "//" + elsewhereHost + "pupil.png";
+    open(list);
+    app.runUntilIdle();
+    EXPECT_EQ(app.server.count("/upload/pupil.png"), 1);
+    EXPECT_TRUE(elsewhere.requests().empty());
+}
+
 TEST(AttendanceLogic, SentCounterAndUnionCheck) {
     std::vector<AtteListModel> rows(4);
     rows[0].atteResult = 1;

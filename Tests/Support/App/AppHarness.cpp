@@ -78,6 +78,17 @@ void AppHarness::launch() {
     runUntilIdle();
 }
 
+bool AppHarness::runUntilIdle(double realLimitSeconds) {
+    for (int pass = 0; pass < 10; ++pass) {
+        if (!loop.runUntilIdle(realLimitSeconds)) return false;
+        auto w = window();
+        if (!w) return true;
+        w->layoutIfNeeded();
+        if (loop.pendingWork() == 0 && loop.runUntilIdle(0.0)) return true;
+    }
+    return loop.runUntilIdle(realLimitSeconds);
+}
+
 void AppHarness::advance(double seconds) {
     loop.advance(seconds);
     runUntilIdle();

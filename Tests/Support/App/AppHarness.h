@@ -49,7 +49,9 @@ public:
     void launch();
     bool launched() const { return delegate != nullptr; }
 
-    bool runUntilIdle(double realLimitSeconds = 10.0) { return loop.runUntilIdle(realLimitSeconds); }
+    // Runs the main loop until nothing is left to do, laying out the window after each pass as
+    // the phone does at the end of a run-loop turn (cells are made, pictures asked for).
+    bool runUntilIdle(double realLimitSeconds = 10.0);
     bool runUntil(const std::function<bool()>& done, double realLimitSeconds = 10.0) {
         return loop.runUntil(done, realLimitSeconds);
     }
