@@ -30,8 +30,10 @@ const ButtonLook* lookFor(int64_t atteResult) {
 
 }  // namespace
 
-AttendCell::AttendCell(const gfx::Rect& frame) : ui::View(frame) {
+AttendCell::AttendCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(gfx::Color::clear());
+    setBackgroundView(nullptr);
     headerImgView = ui::ImageView::create({{15, 12.5}, {60, 60}});
     headerImgView->setCornerRadius(30);
     headerImgView->setClipsToBounds(true);
@@ -40,14 +42,14 @@ AttendCell::AttendCell(const gfx::Rect& frame) : ui::View(frame) {
     yesBtn = CustomButton::create({{0, 27.5}, {30, 30}});
     noBtn = CustomButton::create({{0, 27.5}, {30, 30}});
     for (auto& button : {yesBtn, noBtn}) button->setImage(gfx::Image::named("gray_noselected"), ui::ControlState::Normal);
-    addSubview(headerImgView);
-    addSubview(nameLab);
-    addSubview(yesBtn);
-    addSubview(noBtn);
+    contentView()->addSubview(headerImgView);
+    contentView()->addSubview(nameLab);
+    contentView()->addSubview(yesBtn);
+    contentView()->addSubview(noBtn);
 }
 
-std::shared_ptr<AttendCell> AttendCell::create(const gfx::Rect& frame) {
-    auto cell = std::make_shared<AttendCell>(frame);
+std::shared_ptr<AttendCell> AttendCell::create() {
+    auto cell = std::make_shared<AttendCell>();
     cell->yesBtn->addAction(
         [weak = cell->weakSelf<AttendCell>()](ui::Control&) {
             if (auto self = weak.lock()) self->yesBtnAction();
@@ -76,7 +78,8 @@ AtteListModel* AttendCell::model() {
 }
 
 void AttendCell::layoutSubviews() {
-    const double width = frame().size.width;
+    ui::TableViewCell::layoutSubviews();
+    const double width = contentView()->bounds().size.width;
     // Under the header's columns "上课" (ending 100 from the right) and "缺勤" (ending 20).
     yesBtn->setFrame({{width - 100 - 35, 27.5}, {30, 30}});
     noBtn->setFrame({{width - 20 - 35, 27.5}, {30, 30}});
@@ -123,6 +126,7 @@ void AttendCell::mark(int64_t result) {
     if (auto table = delegate.lock()) table->replaceModel(data_);
     yesBtn->setSelected(result == 4);
     noBtn->setSelected(result == 3);
-    attendDic[atteId] = result == 4 ? "1" : "2";
-    fnd::NotificationCenter::defaultCenter().post(kMarkNotification, sender_, {{atteId, attendDic[atteId]}});
+    const std::string value(result == 4 ? "1" : "2");
+    attendDic.emplace(atteId, value);
+    fnd::NotificationCenter::defaultCenter().post(kMarkNotification, sender_, {{atteId, value}});
 }

@@ -1,8 +1,8 @@
 #pragma once
-// One pupil of the attendance: photo, name, a present and an absent button. A tap marks the
-// pupil on the device (4 present, 3 absent), hands the shared list to the table and posts
-// "attendNotication" with the one mark { atteId: "1" | "2" }, sent by the table, so only the
-// screen that owns the table hears it.
+// One pupil of the attendance (a table row, reuse identifier "attendCell"): photo, name, a
+// present and an absent button. A tap marks the pupil on the device (4 present, 3 absent),
+// hands the shared list to the table and posts "attendNotication" with the one mark
+// { atteId: "1" | "2" }, sent by the table, so only the screen that owns the table hears it.
 
 #include <cstdint>
 #include <map>
@@ -15,15 +15,15 @@
 #include "Classes/SchoolClass/ReplaceModelDelegate.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/TableViewCell.h"
 
-class AttendCell : public ui::View {
+class AttendCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "attendCell";
     static constexpr const char* kMarkNotification = "attendNotication";
 
-    explicit AttendCell(const gfx::Rect& frame);
-    static std::shared_ptr<AttendCell> create(const gfx::Rect& frame);
+    AttendCell();
+    static std::shared_ptr<AttendCell> create();
     std::string className() const override { return "AttendCell"; }
 
     // The row `cellIndex` of the shared list; `sender` is the object the mark is posted with.

@@ -3,6 +3,8 @@
 std::shared_ptr<AttendTableView> AttendTableView::create(const gfx::Rect& frame) {
     auto table = std::make_shared<AttendTableView>(frame);
     table->setBackgroundColor(gfx::Color::clear());
+    table->setDataSource(table->weakSelf<AttendTableView>());
+    table->setDelegate(table->weakSelf<AttendTableView>());
     return table;
 }
 
@@ -15,19 +17,22 @@ void AttendTableView::replaceModel(const std::shared_ptr<std::vector<AtteListMod
     reloadData();
 }
 
-void AttendTableView::reloadData() {
-    const double width = frame().size.width;
-    const size_t rows = data_->size();
-    while (cells_.size() > rows) {
-        cells_.back()->removeFromSuperview();
-        cells_.pop_back();
+std::shared_ptr<AttendCell> AttendTableView::cellForRow(size_t row) {
+    return std::dynamic_pointer_cast<AttendCell>(ui::TableView::cellForRowAtIndexPath({0, static_cast<int>(row)}));
+}
+
+int AttendTableView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(data_->size()); }
+
+std::shared_ptr<ui::TableViewCell> AttendTableView::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {
+    auto cell = std::dynamic_pointer_cast<AttendCell>(table.dequeueReusableCellWithIdentifier(AttendCell::kReuseIdentifier));
+    if (!cell) {
+        cell = AttendCell::create();
+        cell->delegate = weakSelf<AttendTableView>();
     }
-    while (cells_.size() < rows) {
-        auto cell = AttendCell::create({{0, cells_.size() * kRowHeight}, {width, kRowHeight}});
-        cell->delegate = std::static_pointer_cast<AttendTableView>(sharedSelf<ui::ScrollView>());
-        addSubview(cell);
-        cells_.push_back(cell);
-    }
-    for (size_t row = 0; row < rows; ++row) cells_[row]->setModel(data_, static_cast<int64_t>(row), this);
-    setContentSize({width, rows * kRowHeight});
+    cell->setModel(data_, ip.row, this);
+    return cell;
+}
+
+void AttendTableView::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {
+    table.deselectRowAtIndexPath(ip, false);
 }

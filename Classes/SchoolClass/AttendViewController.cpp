@@ -6,13 +6,13 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/TCHttpTool.h"
+#include "Classes/SchoolClass/EmptyListHintView.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/BarButtonItem.h"
-#include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHUD.h"
@@ -70,12 +70,7 @@ void AttendViewController::viewDidLoad() {
 
 void AttendViewController::_initViews() {
     const auto screen = ui::Screen::size();
-    auto title = ui::Label::create({{0, 0}, {100, 44}});
-    title->setText("入园考勤");
-    title->setTextColor(gfx::Color::whiteColor());
-    title->setFont(gfx::Font::named("HelveticaNeue-Bold", 20));
-    title->setTextAlignment(ui::TextAlignment::Center);
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation("入园考勤"));
 
     auto header = ui::View::create({{0, kHeaderTop}, {screen.width, kHeaderHeight}});
     header->setBackgroundColor(gfx::Color::white(249.0 / 255));
@@ -101,18 +96,7 @@ void AttendViewController::_initViews() {
 }
 
 void AttendViewController::createTishiView() {
-    const auto screen = ui::Screen::size();
-    tishiView_ = ui::View::create({{(screen.width - 200) / 2, (screen.height - 80) / 2}, {200, 80}});
-    auto image = ui::ImageView::create(gfx::Image::named("NoAttend"));
-    image->setFrame({{70, 0}, {60, 60}});
-    tishiView_->addSubview(image);
-    auto hint = ui::Label::create({{0, 63}, {200, 17}});
-    hint->setText("还没有考勤哦");
-    hint->setTextColor(gfx::Color::gray());
-    hint->setFont(gfx::Font::system(12));
-    hint->setTextAlignment(ui::TextAlignment::Center);
-    tishiView_->addSubview(hint);
-    tishiView_->setHidden(true);
+    tishiView_ = EmptyListHintView::create("NoAttend", "还没有考勤哦");
     view()->addSubview(tishiView_);
 }
 

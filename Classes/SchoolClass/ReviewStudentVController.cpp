@@ -3,14 +3,11 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/TCHttpTool.h"
+#include "Classes/SchoolClass/EmptyListHintView.h"
 #include "Classes/SchoolClass/ReviewCell.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Graphics/Font.h"
 #include "Platform/Net/ImageLoader.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/Screen.h"
 
 namespace {
 
@@ -38,18 +35,7 @@ void ReviewStudentVController::createUI() {
 }
 
 void ReviewStudentVController::createTishiView() {
-    const gfx::Size screen = ui::Screen::size();
-    tishiView_ = ui::View::create({{(screen.width - 200) / 2, (screen.height - 80) / 2}, {200, 80}});
-    auto image = ui::ImageView::create(gfx::Image::named("NoReviewStu"));
-    image->setFrame({{70, 0}, {60, 60}});
-    tishiView_->addSubview(image);
-    auto hint = ui::Label::create({{0, 63}, {200, 17}});
-    hint->setText("还没有学员");
-    hint->setTextColor(gfx::Color::gray());
-    hint->setFont(gfx::Font::system(12));
-    hint->setTextAlignment(ui::TextAlignment::Center);
-    tishiView_->addSubview(hint);
-    tishiView_->setHidden(true);
+    tishiView_ = EmptyListHintView::create("NoReviewStu", "还没有学员");
     view()->addSubview(tishiView_);
 }
 

@@ -8,8 +8,10 @@ namespace {
 const gfx::Color kBoundGreen = gfx::Color::rgb255(0, 215, 4);
 }
 
-RosterCell::RosterCell(const gfx::Rect& frame) : ui::View(frame) {
+RosterCell::RosterCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
     setBackgroundColor(gfx::Color::clear());
+    setBackgroundView(nullptr);
+    setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
     imgView = ui::ImageView::create({{10, 10}, {60, 60}});
     imgView->setCornerRadius(30);
     imgView->setClipsToBounds(true);
@@ -26,7 +28,7 @@ RosterCell::RosterCell(const gfx::Rect& frame) : ui::View(frame) {
     birLabel->setFont(gfx::Font::system(12));
     birLabel->setTextColor(gfx::Color::white(200.0 / 255));
     for (auto view : std::initializer_list<std::shared_ptr<ui::View>>{imgView, nameLabel, bindLabel, birLabel})
-        addSubview(view);
+        contentView()->addSubview(view);
 }
 
 void RosterCell::setModel(const StudentListModel& model) {
@@ -36,6 +38,7 @@ void RosterCell::setModel(const StudentListModel& model) {
 }
 
 void RosterCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
     std::string address = model_.shImgNormal.empty() ? std::string() : DataManager::sharedManager().imgURL + model_.shImgNormal;
     if (address != photoAddress_ || !imgView->image()) {
         photoAddress_ = address;

@@ -1,6 +1,6 @@
 #pragma once
-// One pupil of the roster: photo, name, the "已绑定" badge when an account is bound to the
-// pupil, and the birth date.
+// One pupil of the roster (a table row, reuse identifier "rosterCell"): photo, name, the
+// "已绑定" badge when an account is bound to the pupil, and the birth date.
 
 #include <memory>
 #include <string>
@@ -8,14 +8,14 @@
 #include "Classes/SchoolClass/StudentListModel.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/TableViewCell.h"
 
-class RosterCell : public ui::View {
+class RosterCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "rosterCell";
 
-    explicit RosterCell(const gfx::Rect& frame);
-    static std::shared_ptr<RosterCell> create(const gfx::Rect& frame) { return std::make_shared<RosterCell>(frame); }
+    RosterCell();
+    static std::shared_ptr<RosterCell> create() { return std::make_shared<RosterCell>(); }
     std::string className() const override { return "RosterCell"; }
 
     void setModel(const StudentListModel& model);

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "Classes/Account/QRImageMaker.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Graphics/DrawingContext.h"
 #include "Platform/Graphics/Font.h"
-#include "Platform/Graphics/QRCode.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/ImageLoader.h"
 #include "Platform/Net/JsonReply.h"
@@ -196,13 +195,7 @@ void RosterInfoViewController::placeQrPicture(double top) {
 }
 
 gfx::Image RosterInfoViewController::addNewImage() const {
-    const gfx::Image qr = gfx::QRCode::image("3:" + model_.stuUnionCode, 240);
-    const gfx::Image background = gfx::Image::named("sheep");
-    const gfx::Size canvas = background.isNull() ? gfx::Size{800, 800} : background.size();
-    gfx::DrawingContext context(canvas, 1.0, false);
-    if (!background.isNull()) context.drawImage(background, gfx::Rect{{0, 0}, {800, 800}});
-    if (!qr.isNull()) context.drawImage(qr, gfx::Rect{{205, 208}, {380, 380}});
-    return context.image();
+    return QRImageMaker::picture(QRImageMaker::Kind::Pupil, model_.stuUnionCode);
 }
 
 // The photo sheet.

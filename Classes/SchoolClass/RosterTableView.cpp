@@ -1,35 +1,37 @@
 #include "Classes/SchoolClass/RosterTableView.h"
 
-#include "Platform/UI/TapGestureRecognizer.h"
+#include "Classes/Other/UIView+ViewController.h"
+#include "Classes/SchoolClass/RosterInfoViewController.h"
+#include "Platform/UI/NavigationController.h"
 
 std::shared_ptr<RosterTableView> RosterTableView::create(const gfx::Rect& frame) {
     auto table = std::make_shared<RosterTableView>(frame);
     table->setBackgroundColor(gfx::Color::whiteColor());
+    table->setDataSource(table->weakSelf<RosterTableView>());
+    table->setDelegate(table->weakSelf<RosterTableView>());
     return table;
 }
 
-void RosterTableView::reloadData() {
-    const double width = frame().size.width;
-    while (cells_.size() > data_.size()) {
-        cells_.back()->removeFromSuperview();
-        cells_.pop_back();
-    }
-    while (cells_.size() < data_.size()) {
-        size_t row = cells_.size();
-        auto cell = RosterCell::create({{0, row * kRowHeight}, {width, kRowHeight}});
-        auto tap = ui::TapGestureRecognizer::create();
-        tap->addAction([weak = weakSelf<RosterTableView>(), row](ui::GestureRecognizer&) {
-            if (auto self = weak.lock()) self->didSelectRow(row);
-        });
-        cell->addGestureRecognizer(tap);
-        addSubview(cell);
-        cells_.push_back(cell);
-    }
-    for (size_t row = 0; row < data_.size(); ++row) cells_[row]->setModel(data_[row]);
-    setContentSize({width, data_.size() * kRowHeight});
+std::shared_ptr<RosterCell> RosterTableView::cellForRow(size_t row) {
+    return std::dynamic_pointer_cast<RosterCell>(ui::TableView::cellForRowAtIndexPath({0, static_cast<int>(row)}));
 }
 
-void RosterTableView::didSelectRow(size_t row) {
-    if (row >= data_.size() || !onSelect) return;
-    onSelect(data_[row]);
+int RosterTableView::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(data_.size()); }
+
+std::shared_ptr<ui::TableViewCell> RosterTableView::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {
+    auto cell = std::dynamic_pointer_cast<RosterCell>(table.dequeueReusableCellWithIdentifier(RosterCell::kReuseIdentifier));
+    if (!cell) cell = RosterCell::create();
+    if (ip.row >= 0 && static_cast<size_t>(ip.row) < data_.size()) cell->setModel(data_[static_cast<size_t>(ip.row)]);
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    return cell;
+}
+
+void RosterTableView::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath ip) {
+    if (ip.row < 0 || static_cast<size_t>(ip.row) >= data_.size()) return;
+    auto owner = UIView_ViewController::ViewController(*this);
+    auto nav = owner ? owner->navigationController() : nullptr;
+    if (!nav) return;
+    auto details = RosterInfoViewController::create();
+    details->setModel(data_[static_cast<size_t>(ip.row)]);
+    nav->pushViewController(details, true);
 }

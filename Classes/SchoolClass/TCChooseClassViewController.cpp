@@ -15,15 +15,10 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
-
-namespace {
-const gfx::Color kTagColor = gfx::Color::rgb255(180, 180, 180);
-const gfx::Font kTagFont = gfx::Font::system(14);
-constexpr double kTagHeight = 30, kTagPadding = 12, kTagSpacing = 10;
-}  // namespace
 
 std::shared_ptr<TCChooseClassViewController> TCChooseClassViewController::initWithContent(
     std::optional<std::string> content, int32_t separate) {
@@ -37,9 +32,13 @@ void TCChooseClassViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
     const auto screen = ui::Screen::size();
 
-    tagListView_ = ui::ScrollView::create({{10, 20}, {screen.width - 20, screen.height - 10}});
-    tagListView_->setBackgroundColor(gfx::Color::whiteColor());
-    view()->addSubview(tagListView_);
+    auto tagList = TCTagListView::create({{10, 20}, {screen.width - 20, screen.height - 10}});
+    tagList->setBackgroundColor(gfx::Color::whiteColor());
+    tagList->canSeletedTags = true;
+    tagList->tagColor = gfx::Color::rgb255(180, 180, 180);
+    tagList->tagCornerRadius = 5;
+    view()->addSubview(tagList);
+    tagListView_ = tagList;
 
     auto& defaults = fnd::UserDefaults::standard();
     if (!defaults.hasKey(tagKey()) && stringID_ && *stringID_ == "1") {
@@ -126,47 +125,20 @@ void TCChooseClassViewController::showClassList(const nlohmann::json& reply) {
 }
 
 void TCChooseClassViewController::reloadTags() {
-    tags_ = ClassRecordFiles::readClassNames();
-    for (auto& subview : std::vector(tagListView_->subviews())) subview->removeFromSuperview();
-
-    const auto highlighted = fnd::UserDefaults::standard().hasKey("TCSelectIndexRow")
-                                 ? fnd::UserDefaults::standard().integerForKey("TCSelectIndexRow")
-                                 : -1;
-    const double width = tagListView_->frame().size.width;
-    double x = 0, y = 0;
-    for (size_t i = 0; i < tags_.size(); ++i) {
-        double tagWidth = std::min(width, gfx::measureText(tags_[i], kTagFont).width + 2 * kTagPadding);
-        if (x > 0 && x + tagWidth > width) {
-            x = 0;
-            y += kTagHeight + kTagSpacing;
-        }
-        auto tag = ui::Button::create({{x, y}, {tagWidth, kTagHeight}});
-        tag->setTitle(tags_[i]);
-        tag->titleLabel()->setFont(kTagFont);
-        tag->setCornerRadius(5);
-        tag->setBorderWidth(1);
-        tag->setBorderColor(kTagColor);
-        bool isHighlighted = static_cast<int64_t>(i) == highlighted;
-        tag->setBackgroundColor(isHighlighted ? kTagColor : gfx::Color::whiteColor());
-        tag->setTitleColor(isHighlighted ? gfx::Color::whiteColor() : kTagColor);
-        tag->addAction(
-            [weak = weakSelf<TCChooseClassViewController>(), i](ui::Control&) {
-                if (auto self = weak.lock()) self->tagTapped(i);
-            },
-            ui::ControlEvent::TouchUpInside);
-        tagListView_->addSubview(tag);
-        x += tagWidth + kTagSpacing;
-    }
-    tagListView_->setContentSize({width, y + kTagHeight});
+    auto tagList = tagListView_.lock();
+    if (!tagList) return;
+    tagList->tags = ClassRecordFiles::readClassNames();
+    tagList->reloadData();
+    tagList->setCompletionBlockWithSeleted([weak = weakSelf<TCChooseClassViewController>()](int64_t index) {
+        if (auto self = weak.lock()) self->tagTapped(index);
+    });
 }
 
-void TCChooseClassViewController::tagTapped(size_t index) {
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.setInteger(static_cast<int64_t>(index), "TCSelectIndexRow");
-    defaults.synchronize();
+void TCChooseClassViewController::tagTapped(int64_t index) {
     // The names and the records come from one reply; without a record at this position the
     // opener is told nothing rather than a wrong class.
-    auto record = ClassRecordFiles::recordAt(index);
+    if (index < 0) return;
+    auto record = ClassRecordFiles::recordAt(static_cast<size_t>(index));
     if (!record) return;
     if (auto d = delegate_.lock()) d->viewControllerWithChooseClassViewController(*this, record->claName, record->claId);
     if (auto nav = navigationController()) nav->popViewController(true);

@@ -15,8 +15,7 @@
 
 #include "Classes/AppShell/TCChooseRegionViewControllerDelegate.h"
 #include "Classes/SchoolClass/TCChooseClassViewControllerDelegate.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ScrollView.h"
+#include "Classes/AppShell/TCTagListView.h"
 #include "Platform/UI/ViewController.h"
 
 class TCChooseClassViewController : public ui::ViewController, public TCChooseRegionViewControllerDelegate {
@@ -39,8 +38,8 @@ public:
     // The manager's "选园所".
     void rightBtnCliock();
 
-    // The tags shown now.
-    const std::vector<std::string>& tags() const { return tags_; }
+    // The tag list on the screen (owned by the screen's view).
+    std::shared_ptr<TCTagListView> tagListView() const { return tagListView_.lock(); }
 
 protected:
     void viewDidLoad() override;
@@ -51,11 +50,10 @@ private:
     void requestClassList(const std::string& idField, int64_t id);
     void showClassList(const nlohmann::json& reply);
     void reloadTags();
-    void tagTapped(size_t index);
+    void tagTapped(int64_t index);
 
     std::optional<std::string> stringID_;
     int32_t separate_ = 0;
     std::weak_ptr<TCChooseClassViewControllerDelegate> delegate_;
-    std::shared_ptr<ui::ScrollView> tagListView_;
-    std::vector<std::string> tags_;
+    std::weak_ptr<TCTagListView> tagListView_;
 };

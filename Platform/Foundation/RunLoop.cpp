@@ -164,7 +164,10 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realLimitSecond
                               std::chrono::duration<double>(nextDueLocked()));
             if (due < until) until = due;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return done();
+        if (std::chrono::steady_clock::now() >= deadline) {
+            lock.unlock();  // done() may take the loop's lock (runUntilIdle's does)
+            return done();
+        }
         wake_.wait_until(lock, until);
     }
 }

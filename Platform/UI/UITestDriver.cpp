@@ -1,5 +1,6 @@
 #include "Platform/UI/UITestDriver.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "Platform/UI/Application.h"
@@ -8,6 +9,7 @@
 #include "Platform/UI/ModalPanel.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHUD.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextRange.h"
@@ -91,7 +93,46 @@ std::shared_ptr<View> UITestDriver::hitAtCentre(const std::shared_ptr<View>& vie
     return w->hitTest(p);
 }
 
+bool UITestDriver::reaches(const std::shared_ptr<View>& view) const {
+    auto hit = hitAtCentre(view, nullptr);
+    if (!hit) return false;
+    // Inside a list the finger must land on the list (the view itself, a cell, a button laid
+    // over a label...), not on a bar or a view that lies over the list's edge, and the centre
+    // must be inside every list around the view.
+    std::shared_ptr<View> innermostList;
+    const gfx::Point centre = view->bounds().center();
+    for (auto v = view->superview(); v; v = v->superview()) {
+        if (!std::dynamic_pointer_cast<ScrollView>(v)) continue;
+        if (!v->bounds().contains(view->convertPointTo(centre, v.get()))) return false;
+        if (!innermostList) innermostList = v;
+    }
+    if (!innermostList) return true;
+    for (auto v = hit; v; v = v->superview())
+        if (v == innermostList) return true;
+    return false;
+}
+
+void UITestDriver::scrollIntoReach(const std::shared_ptr<View>& view) {
+    if (!view || reaches(view)) return;
+    for (auto v = view->superview(); v; v = v->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(v);
+        if (!scroll || !scroll->isScrollEnabled()) continue;
+        gfx::Rect target = view->convertRectTo(view->bounds(), scroll.get());
+        scroll->scrollRectToVisible(target, false);
+        if (reaches(view)) return;
+        // Still under something (a bar over the scroll view's edge): bring it to the middle.
+        gfx::Rect b = scroll->bounds();
+        gfx::Point middle = target.center();
+        gfx::Point offset{scroll->contentOffset().x, middle.y - b.height() / 2};
+        if (target.width() < b.width()) offset.x = middle.x - b.width() / 2;
+        gfx::Point lo = scroll->minimumOffset(), hi = scroll->maximumOffset();
+        scroll->setContentOffset({std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)}, false);
+        if (reaches(view)) return;
+    }
+}
+
 bool UITestDriver::tap(const std::shared_ptr<View>& view) {
+    scrollIntoReach(view);
     gfx::Point p;
     auto hit = hitAtCentre(view, &p);
     if (!hit) return false;

@@ -56,7 +56,9 @@ public:
     // Every visible text, topmost layer first (for messages when a find fails).
     std::vector<std::string> visibleTexts() const;
 
-    // A tap at the centre of the view, delivered to whatever a finger there would reach:
+    // A tap at the centre of the view, delivered to whatever a finger there would reach. A view
+    // that a finger cannot reach where it is now (scrolled out of its list, below the fold,
+    // under a bar) is first scrolled into reach, as a person drags the list to it. The tap goes to
     // a control (touch down, touch up inside), a tap recognizer, or a view that handles taps
     // (a field takes the keyboard). Answers whether anything took it.
     bool tap(const std::shared_ptr<View>& view);
@@ -102,6 +104,10 @@ private:
     std::shared_ptr<View> resolveField(const std::shared_ptr<View>& view) const;
     // The point at the view's centre in the key window, and the view a finger there reaches.
     std::shared_ptr<View> hitAtCentre(const std::shared_ptr<View>& view, gfx::Point* inWindow) const;
+    // Whether a finger at the view's centre reaches the view (or one of its subviews).
+    bool reaches(const std::shared_ptr<View>& view) const;
+    // Scrolls the enclosing scroll views, innermost first, until a finger reaches the view.
+    void scrollIntoReach(const std::shared_ptr<View>& view);
 
     // the press in progress
     std::weak_ptr<GestureRecognizer> pressRecognizer_;

@@ -90,6 +90,15 @@ TEST_F(RunLoopTest, RunUntilGivesUpAtItsRealTimeLimit) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
 }
 
+// Outside work that never ends: the wait for idle answers false at its limit (and returns).
+TEST_F(RunLoopTest, RunUntilIdleGivesUpAtItsLimitWhileWorkIsOutstanding) {
+    auto token = fnd::RunLoop::main().beginWork();
+    EXPECT_FALSE(fnd::RunLoop::main().runUntilIdle(0.05));
+    EXPECT_FALSE(fnd::RunLoop::main().runUntilIdle(0));
+    token.reset();
+    EXPECT_TRUE(fnd::RunLoop::main().runUntilIdle(0.05));
+}
+
 TEST_F(RunLoopTest, RealClockTimerFiresWithinRun) {
     loop.useManualClock(false);
     bool fired = false;

@@ -28,7 +28,11 @@ struct AttendanceFixture : ::testing::Test {
         screen = std::dynamic_pointer_cast<AttendViewController>(app.ui.visibleViewController());
         ASSERT_TRUE(screen);
     }
-    std::shared_ptr<AttendCell> cell(size_t i) { return screen->attendTableView()->visibleCells().at(i); }
+    std::shared_ptr<AttendCell> cell(size_t i) {
+        auto row = screen->attendTableView()->cellForRow(i);
+        EXPECT_TRUE(row) << "row " << i;
+        return row;
+    }
 };
 
 }  // namespace

@@ -43,11 +43,7 @@ TEST(HomeTab, GatesButtonsAndChooserByRole) {
         ASSERT_TRUE(home);
         for (int tag = 0; tag < 6; ++tag) {
             const std::string button = ClassMainViewController::kButtonTitles[tag];
-            // The second row lies below the fold of the driver's window: it is pressed directly.
-            if (tag < 3)
-                ASSERT_TRUE(app.ui.tap(button)) << button;
-            else
-                home->btnClick(tag);
+            ASSERT_TRUE(app.ui.tap(button)) << button;
             app.runUntilIdle();
             EXPECT_EQ(app.ui.toastText().value_or(""), c.prompt);
             EXPECT_EQ(app.ui.visibleViewController()->className(), "ClassMainViewController");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/SchoolClass/ClassMainViewController.h"
 #include "Classes/SchoolClass/RosterInfoViewController.h"
 #include "Classes/SchoolClass/RosterViewController.h"
 #include "Tests/Support/App/AppHarness.h"
@@ -14,9 +13,7 @@ std::shared_ptr<RosterViewController> openRoster(AppHarness& app, const nlohmann
     app.defaults().setInteger(12, "TCClassesID");
     app.defaults().setString("大一班", "TCClassesName");
     app.server.reply("queryStudentList", reply);
-    auto home = std::dynamic_pointer_cast<ClassMainViewController>(app.ui.visibleViewController());
-    if (!home) return nullptr;
-    home->btnClick(3);  // "班级名册", in the second row of buttons
+    if (!app.ui.tap("班级名册")) return nullptr;
     app.runUntilIdle();
     return std::dynamic_pointer_cast<RosterViewController>(app.ui.visibleViewController());
 }
@@ -37,11 +34,11 @@ TEST(Roster, RowsWithBirthdaysAndBindingBadges) {
     EXPECT_EQ(app.server.last("queryStudentList").form.at("classId"), "12");
     EXPECT_TRUE(app.ui.shows("小明"));
     EXPECT_TRUE(app.ui.shows("出生日期: 2012-06-02"));
-    const auto& cells = roster->rosterTableView()->visibleCells();
-    ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells[0]->bindLabel->text(), "已绑定");
-    EXPECT_EQ(cells[1]->bindLabel->frame().size.width, 0);
-    EXPECT_EQ(cells[2]->bindLabel->frame().size.width, 0);
+    auto table = roster->rosterTableView();
+    ASSERT_EQ(table->visibleCells().size(), 3u);
+    EXPECT_EQ(table->cellForRow(0)->bindLabel->text(), "已绑定");
+    EXPECT_EQ(table->cellForRow(1)->bindLabel->frame().size.width, 0);
+    EXPECT_EQ(table->cellForRow(2)->bindLabel->frame().size.width, 0);
     EXPECT_FALSE(app.ui.shows("还没有花名册哦"));
     app.screenshot("roster");
 
@@ -70,7 +67,7 @@ TEST(Roster, EmptyRefusedAndFailedLists) {
         app.server.reply("queryStudentList", support::ScriptedReply::status(500));
         app.defaults().setInteger(12, "TCClassesID");
         app.defaults().setString("大一班", "TCClassesName");
-        std::dynamic_pointer_cast<ClassMainViewController>(app.ui.visibleViewController())->btnClick(3);
+        ASSERT_TRUE(app.ui.tap("班级名册"));
         app.runUntilIdle();
         EXPECT_EQ(app.ui.toastText().value_or(""), "获取班级信息失败");
         EXPECT_FALSE(app.ui.shows("还没有花名册哦"));

@@ -1,0 +1,158 @@
+// The scripted tour: its file format, and the simulator walking it from the start screen
+// through the sign-in to the attendance screen against the demo server, in a real window on
+// a virtual display; a step that finds nothing fails the tour loudly.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "Platform/Graphics/Image.h"
+#include "Tests/Simulator/ChildProcess.h"
+#include "Tests/Simulator/XvfbDisplay.h"
+#include "tools/simulator/TourScript.h"
+
+namespace {
+
+const std::filesystem::path kSource = TOVIRA_SOURCE_DIR;
+const std::filesystem::path kTour = kSource / "tools/simulator/tour.txt";
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
+    auto steps = TourScript::parse("# a comment\n\ntap 登录\ntype 李晓梅 老师\nwait 1.5\n"
+                                   "expect 每日考勤\nscreenshot 01-start\n  back  \n");
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].kind, TourStepKind::Tap);
+    EXPECT_EQ(steps[0].argument, "登录");
+    EXPECT_EQ(steps[0].line, 3);
+    EXPECT_EQ(steps[1].argument, "李晓梅 老师");  // the rest of the line, inner blanks kept
+    EXPECT_EQ(steps[2].kind, TourStepKind::Wait);
+    EXPECT_EQ(steps[3].kind, TourStepKind::Expect);
+    EXPECT_EQ(steps[4].kind, TourStepKind::Screenshot);
+    EXPECT_EQ(steps[5].kind, TourStepKind::Back);
+    EXPECT_EQ(steps[5].describe(), "line 8: back");
+}
+
+TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    for (const Case& c : {Case{"tap 登录\nclick 登录\n", "line 2: unknown step"},
+                          Case{"tap\n", "line 1: missing text"},
+                          Case{"wait soon\n", "line 1: seconds expected"},
+                          Case{"wait -1\n", "line 1: seconds expected"},
+                          Case{"back now\n", "line 1: back takes nothing"},
+                          Case{"screenshot ../../etc/x\n", "line 1: a screenshot name has no folder"}}) {
+        try {
+            TourScript::parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+    }
+}
+
+class TourRun : public ::testing::Test {
+protected:
+    std::filesystem::path folder;
+
+    void SetUp() override {
+        char name[] = "/tmp/tovira-tourtest-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(name));
+        folder = name;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // The simulator on the tour; answers its exit status (-1: it did not end in time).
+    int runTour(const std::filesystem::path& tour, const std::map<std::string, std::string>& environment,
+                std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments = {TOVIRA_SIMULATOR, "--tour", tour.string(), "--screenshots",
+                                              (folder / "shots").string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        auto env = environment;
+        env["TOVIRA_HOME"] = (folder / "home").string();
+        ChildProcess simulator(arguments, env, folder / "tour.out", folder / "tour.err");
+        return simulator.wait(50);
+    }
+    std::string output() { return readText(folder / "tour.out") + readText(folder / "tour.err"); }
+};
+
+TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheHomeTabInAWindow) {
+    ChildProcess server({TOVIRA_DEMO_SERVER, "0", (kSource / "Resources/Demo").string()}, {}, folder / "server.out",
+                        folder / "server.log");
+    int port = 0;
+    for (int i = 0; i < 200 && port == 0; ++i) {
+        std::sscanf(readText(folder / "server.out").c_str(), "PORT %d", &port);
+        if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_NE(port, 0) << readText(folder / "server.log");
+    XvfbDisplay display(folder);
+    ASSERT_TRUE(display.ready());
+
+    std::string host = "http://127.0.0.1:" + std::to_string(port);
+    int status = runTour(kTour, {{"TOVIRA_API_HOST", host},
+                                 {"TOVIRA_IMAGE_HOST", host},
+                                 {"TOVIRA_BROKER_HOST", "127.0.0.1"},
+                                 {"TOVIRA_BROKER_PORT", "1"},
+                                 {"TOVIRA_BROKER_TLS", "0"}});
+    std::string out = output();
+    ASSERT_EQ(status, 0) << out;
+
+    // Every step reported that it found and did what it says, in order.
+    auto steps = TourScript::load(kTour.string());
+    std::vector<std::string> stepLines;
+    for (const auto& line : linesOf(readText(folder / "tour.out")))
+        if (line.rfind("line ", 0) == 0) stepLines.push_back(line);
+    ASSERT_EQ(stepLines.size(), steps.size()) << out;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(stepLines[i].rfind(steps[i].describe() + ": ok", 0), 0u) << stepLines[i];
+        if (steps[i].kind == TourStepKind::Screenshot) {
+            auto picture = gfx::Image::fromFile((folder / "shots" / (steps[i].argument + ".png")).string());
+            ASSERT_FALSE(picture.isNull()) << steps[i].argument;
+            EXPECT_EQ(picture.pixelWidth(), 750);  // 375 x 667 points at scale 2
+            EXPECT_EQ(picture.pixelHeight(), 1334);
+        }
+    }
+    EXPECT_NE(out.find("SCREENSHOTS " + (folder / "shots").string()), std::string::npos) << out;
+    // The server saw the sign-in.
+    EXPECT_NE(readText(folder / "server.log").find("teacherLogin"), std::string::npos);
+}
+
+TEST_F(TourRun, AStepThatFindsNothingFailsTheTourLoudly) {
+    std::ofstream(folder / "broken.txt") << "screenshot start\ntap 登录\ntap 没有这个按钮\nscreenshot never\n";
+    int status = runTour(folder / "broken.txt",
+                         {{"TOVIRA_API_HOST", "http://127.0.0.1:1"}, {"TOVIRA_BROKER_PORT", "1"},
+                          {"TOVIRA_BROKER_TLS", "0"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                         {"--headless", "--find-seconds", "1"});
+    std::string out = output();
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("line 3: tap 没有这个按钮: FAILED: nothing shows \"没有这个按钮\"; visible: "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("line 2: tap 登录: ok"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(folder / "shots" / "start.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "shots" / "never.png"));
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Runs a tour's steps one by one on the main loop's thread, each once the app has settled
+// (the run loop idle and a short pause after the last step, so animations end). A tap looks
+// for its text for a few seconds (replies take time), checks that a finger at the view's
+// centre reaches it, and fails loudly otherwise; typed text is checked in the field.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Platform/Graphics/Geometry.h"
+#include "Platform/UI/UITestDriver.h"
+#include "tools/simulator/TourScript.h"
+
+class TourRunner {
+public:
+    enum class Status { Running, Finished, Failed };
+
+    // How a step reaches the app: through the window's events, or straight through the driver.
+    struct Actions {
+        std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow)> tap;
+        std::function<void(const std::string& text)> type;
+        std::function<void()> back;
+    };
+
+    static constexpr double kFindSeconds = 8;
+    static constexpr double kPauseSeconds = 0.4;
+    // A connection that keeps retrying never lets the loop go idle: a step waits this long at most.
+    static constexpr double kSettleSeconds = 3;
+
+    TourRunner(std::vector<TourStep> steps, std::filesystem::path screenshotFolder, Actions actions,
+               std::ostream& log, double findSeconds = kFindSeconds);
+
+    // One turn of the loop: `now` in seconds, `idle` when the run loop has nothing left to do.
+    Status advance(double now, bool idle);
+    Status status() const { return status_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    // Answers false while the step waits for something.
+    bool perform(const TourStep& step, double now);
+    bool tap(const TourStep& step, double now);
+    bool expect(const TourStep& step, double now);
+    void type(const TourStep& step);
+    void checkTyped();
+    std::shared_ptr<ui::View> tapTarget(const std::string& text) const;
+    void fail(const TourStep& step, const std::string& why);
+    std::string visibleTexts() const;
+
+    std::vector<TourStep> steps_;
+    std::filesystem::path folder_;
+    Actions actions_;
+    std::ostream& log_;
+    ui::UITestDriver driver_;
+    size_t next_ = 0;
+    Status status_ = Status::Running;
+    std::string failure_;
+    double findSeconds_;
+    double readyAt_ = 0;
+    double busySince_ = -1;
+    double stepStarted_ = -1;  // when the step now waiting first tried
+    // typing in flight: the field and the text it should show once the keys arrived
+    std::weak_ptr<ui::View> typedField_;
+    std::string typedExpected_;
+    const TourStep* typedStep_ = nullptr;
+};

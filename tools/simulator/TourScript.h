@@ -1,0 +1,28 @@
+#pragma once
+// A scripted tour of the app: one step a line, blank lines and lines starting with '#' left out.
+//
+//   tap <text>          taps the control or view showing the text (a title, a label, a placeholder)
+//   type <text>         types the text into the field being edited
+//   wait <seconds>      lets the app run
+//   expect <text>       the screen shows the text (waits for it a few seconds)
+//   screenshot <name>   writes <name>.png into the tour's folder
+//   back                the edge swipe back
+
+#include <string>
+#include <vector>
+
+enum class TourStepKind { Tap, Type, Wait, Expect, Screenshot, Back };
+
+struct TourStep {
+    TourStepKind kind;
+    std::string argument;  // the text, the seconds or the name
+    int line = 0;
+    std::string describe() const;  // "line 3: tap 登录"
+};
+
+class TourScript {
+public:
+    // Throws std::runtime_error naming the line of a step it does not know.
+    static std::vector<TourStep> parse(const std::string& text);
+    static std::vector<TourStep> load(const std::string& path);
+};
