@@ -15,7 +15,7 @@ Button::Button(ButtonType type, const gfx::Rect& frame) : Control(frame), type_(
     titleLabel_->setFont(gfx::Font::system(type == ButtonType::System ? 15 : 18));
     titleLabel_->setTextAlignment(TextAlignment::Center);
     imageView_ = ImageView::create();
-    imageView_->setContentMode(ContentMode::Center);
+    imageView_->setContentMode(ContentMode::ScaleAspectFit);
     addSubview(imageView_);
     addSubview(titleLabel_);
     titleColors_[ControlState::Normal] = type == ButtonType::System ? tintColor() : gfx::Color::whiteColor();
@@ -111,23 +111,45 @@ void Button::refresh() {
 
 void Button::layoutSubviews() { refresh(); }
 
+gfx::Size Button::fittedImageSize(const gfx::Size& space) const {
+    if (imageView_->image().isNull()) return {};
+    gfx::Size natural = imageView_->image().size();
+    double width = std::max(0.0, space.width), height = std::max(0.0, space.height);
+    if (natural.width <= width && natural.height <= height) return natural;
+    if (natural.width <= 0 || natural.height <= 0) return {};
+    double factor = std::min(width / natural.width, height / natural.height);
+    return {natural.width * factor, natural.height * factor};
+}
+
 void Button::placeContent() {
+    // As on the phone: the image is shrunk (never grown) to fit the content rect less its
+    // insets, keeping its aspect; the pair is aligned in the content rect, and each part is
+    // then moved by its own insets (half their difference when centred).
     gfx::Rect area = bounds().inset(contentInsets_);
-    gfx::Size image = imageView_->image().isNull() ? gfx::Size{} : imageView_->image().size();
+    gfx::Size image = fittedImageSize({area.width() - imageInsets_.left - imageInsets_.right,
+                                       area.height() - imageInsets_.top - imageInsets_.bottom});
     gfx::Size title = titleLabel_->text().empty() ? gfx::Size{} : titleLabel_->sizeThatFits({});
     title.width = std::min(title.width, std::max(0.0, area.width() - image.width));
     double total = image.width + title.width;
     double x = area.minX() + (area.width() - total) / 2;
+    double (*shiftX)(const gfx::EdgeInsets&) = [](const gfx::EdgeInsets& e) { return (e.left - e.right) / 2; };
     switch (contentHorizontalAlignment()) {
-        case ContentHorizontalAlignment::Left: x = area.minX(); break;
-        case ContentHorizontalAlignment::Right: x = area.maxX() - total; break;
+        case ContentHorizontalAlignment::Left:
+            x = area.minX();
+            shiftX = [](const gfx::EdgeInsets& e) { return e.left; };
+            break;
+        case ContentHorizontalAlignment::Right:
+            x = area.maxX() - total;
+            shiftX = [](const gfx::EdgeInsets& e) { return -e.right; };
+            break;
         default: break;
     }
-    imageView_->setFrame({x + imageInsets_.left - imageInsets_.right,
-                          area.minY() + (area.height() - image.height) / 2 + imageInsets_.top - imageInsets_.bottom,
+    auto shiftY = [](const gfx::EdgeInsets& e) { return (e.top - e.bottom) / 2; };
+    imageView_->setFrame({x + shiftX(imageInsets_),
+                          area.minY() + (area.height() - image.height) / 2 + shiftY(imageInsets_),
                           image.width, image.height});
-    titleLabel_->setFrame({x + image.width + titleInsets_.left - titleInsets_.right,
-                           area.minY() + (area.height() - title.height) / 2 + titleInsets_.top - titleInsets_.bottom,
+    titleLabel_->setFrame({x + image.width + shiftX(titleInsets_),
+                           area.minY() + (area.height() - title.height) / 2 + shiftY(titleInsets_),
                            title.width, title.height});
 }
 

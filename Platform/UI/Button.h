@@ -59,6 +59,8 @@ public:
 protected:
     // Places the image and the title (side by side, centred by default).
     virtual void placeContent();
+    // The image's natural size, shrunk keeping its aspect to fit `space` when larger.
+    gfx::Size fittedImageSize(const gfx::Size& space) const;
 
 private:
     template <class V>

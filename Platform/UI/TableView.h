@@ -35,7 +35,9 @@ public:
     // The titles of the index column at the right edge (none: no column).
     virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
     virtual int sectionForSectionIndexTitle(TableView&, const std::string& /*title*/, int index) { return index; }
-    // Rows that a swipe to the left offers to delete say so here.
+    // Rows that a swipe to the left offers to delete say so here. The default is false (no
+    // row can be swiped), where the phone lets every row be edited once commitEditingStyle is
+    // implemented: a data source that deletes by swipe answers true for those rows.
     virtual bool canEditRowAtIndexPath(TableView&, IndexPath) { return false; }
     // The delete button of a swiped row was tapped: remove the row's data, then tell the
     // table (deleteRowsAtIndexPaths or reloadData).
@@ -107,6 +109,8 @@ public:
 
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool a) { allowsSelection_ = a; }
+    // Only the flag (leaving editing also hides a swiped row's delete button): the table
+    // shows no delete or reorder controls in editing mode.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated = false);
     gfx::Color sectionIndexColor = gfx::Color::rgb255(0, 122, 255);

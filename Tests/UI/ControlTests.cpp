@@ -46,6 +46,46 @@ TEST(Button, StateValuesFallBackToNormal) {
     EXPECT_EQ(b->titleForState(ControlState::Disabled), "");
 }
 
+TEST(Button, ImageIsShrunkKeepingItsAspectToFitTheContentRectButNeverGrown) {
+    struct Case {
+        const char* what;
+        gfx::Size image;
+        gfx::EdgeInsets imageInsets;
+        gfx::Rect want;
+    } cases[] = {
+        {"taller than the button", {361, 380}, {}, {7.5, 0, 285, 300}},
+        {"wider than the button", {600, 150}, {}, {0, 112.5, 300, 75}},
+        {"smaller: natural size, centred", {40, 20}, {}, {130, 140, 40, 20}},
+        {"insets take room first", {361, 380}, {10, 10, 10, 10}, {17, 10, 266, 280}},
+        {"insets move a small image by half their difference", {40, 20}, {0, 20, 0, 0}, {140, 140, 40, 20}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto b = Button::create({100, 100, 300, 300});
+        b->setImageEdgeInsets(c.imageInsets);
+        b->setImage(gfx::Image::filled(c.image, gfx::Color::red()));
+        gfx::Rect got = b->imageView()->frame();
+        const gfx::Rect& want = c.want;
+        EXPECT_NEAR(got.x(), want.x(), 0.01);
+        EXPECT_NEAR(got.y(), want.y(), 0.01);
+        EXPECT_NEAR(got.width(), want.width(), 0.01);
+        EXPECT_NEAR(got.height(), want.height(), 0.01);
+        EXPECT_TRUE(b->bounds().contains(got.origin));
+    }
+}
+
+TEST(Button, ImageAndTitleShareTheContentRect) {
+    auto b = Button::create({0, 0, 100, 40});
+    b->setTitle("保存");
+    b->setImage(gfx::Image::filled({80, 80}, gfx::Color::red()));
+    gfx::Rect image = b->imageView()->frame(), title = b->titleLabel()->frame();
+    EXPECT_DOUBLE_EQ(image.height(), 40);
+    EXPECT_DOUBLE_EQ(image.width(), 40);
+    EXPECT_GE(title.minX(), image.maxX());
+    EXPECT_LE(title.maxX(), 100.01);
+    EXPECT_EQ(b->sizeThatFits({}).height, 80);  // the natural size still asks for room
+}
+
 TEST(Button, TouchEventsFollowTheFinger) {
     auto b = Button::create({0, 0, 100, 40});
     std::vector<unsigned> events;

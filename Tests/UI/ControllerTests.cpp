@@ -216,3 +216,40 @@ TEST_F(ControllerTest, TabBarHidesForPushedScreensThatAskAndTitlesTakeStateColou
     EXPECT_EQ(driver.visibleViewController(), messages);
     EXPECT_TRUE(bar.buttonAt(1)->imageView()->image().sameAs(messages->tabBarItem().selectedImage));
 }
+
+namespace {
+// A screen that puts its own back button in the bar when its view loads.
+class OwnBackScreen : public ViewController {
+public:
+    std::shared_ptr<Button> back = Button::create({0, 0, 25, 25});
+
+protected:
+    void viewDidLoad() override { navigationItem().setLeftBarButtonItem(BarButtonItem::withCustomView(back)); }
+};
+}  // namespace
+
+TEST_F(ControllerTest, OwnLeftItemShowsWhetherTheViewLoadedBeforeOrDuringThePush) {
+    struct Case {
+        const char* name;
+        bool loadFirst;
+        bool navOnScreen;
+    };
+    for (auto c : {Case{"loaded before, nav on screen", true, true}, Case{"loaded before, nav off screen", true, false},
+                   Case{"loaded by the push", false, true}, Case{"loaded by the push, nav off screen", false, false}}) {
+        SCOPED_TRACE(c.name);
+        Application::shared().resetForTesting();
+        auto root = screen("Root");
+        root->setTitle("首页");
+        auto nav = NavigationController::create(root);
+        if (c.navOnScreen) window()->setRootViewController(nav);
+        auto own = std::make_shared<OwnBackScreen>();
+        if (c.loadFirst) own->view();
+        nav->pushViewController(own, false);
+        if (!c.navOnScreen) window()->setRootViewController(nav);
+        window()->layoutIfNeeded();
+        auto& bar = nav->navigationBar();
+        EXPECT_EQ(bar.backButton(), nullptr);
+        EXPECT_EQ(own->back->superviewPointer(), &bar);
+        EXPECT_TRUE(own->back->isVisibleInTree());
+    }
+}

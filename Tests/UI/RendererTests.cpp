@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Renderer.h"
 #include "SampleListScreen.h"
@@ -174,6 +175,32 @@ TEST_F(UITest, RendererAppliesCornersClippingAlphaHiddenAndCustomDrawing) {
         {"custom drawing stays in its view", {141, 141}, gfx::Color::whiteColor()},
         {"border", {21, 160}, gfx::Color::blue()},
         {"inside the border", {70, 160}, gfx::Color::whiteColor()},
+    };
+    for (auto& c : cases) EXPECT_TRUE(isColor(at(image, c.p.x, c.p.y), c.want)) << c.what;
+}
+
+TEST_F(UITest, ButtonImagesStayInsideTheButtonAndBackgroundsFillIt) {
+    auto root = View::create({0, 0, 200, 120});
+    root->setBackgroundColor(gfx::Color::whiteColor());
+    auto picture = Button::create({10, 10, 80, 80});  // a 90 x 100 picture in an 80 x 80 button
+    picture->setImage(gfx::Image::filled({90, 100}, gfx::Color::red()));
+    auto backed = Button::create({110, 10, 80, 40});  // a small background picture is stretched
+    backed->setBackgroundImage(gfx::Image::filled({10, 10}, gfx::Color::blue()));
+    root->addSubview(picture);
+    root->addSubview(backed);
+
+    gfx::Image image = Renderer::render(root);
+    struct Case {
+        const char* what;
+        gfx::Point p;
+        gfx::Color want;
+    } cases[] = {
+        {"picture fitted to the button's height", {50, 88}, gfx::Color::red()},
+        {"nothing below the button", {50, 95}, gfx::Color::whiteColor()},
+        {"aspect kept: the sides stay clear", {12, 50}, gfx::Color::whiteColor()},
+        {"background at a corner", {111, 11}, gfx::Color::blue()},
+        {"background at the far corner", {189, 49}, gfx::Color::blue()},
+        {"background stops at the button", {150, 52}, gfx::Color::whiteColor()},
     };
     for (auto& c : cases) EXPECT_TRUE(isColor(at(image, c.p.x, c.p.y), c.want)) << c.what;
 }
