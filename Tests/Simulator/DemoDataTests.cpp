@@ -45,8 +45,10 @@ std::map<std::string, json> parsedReplies() {
 void collectPictures(const json& value, std::set<std::string>& paths) {
     if (value.is_string()) {
         std::string text = value.get<std::string>();
-        if (text.rfind("images/", 0) == 0) paths.insert(text);
-        if (text.rfind(kHost, 0) == 0) paths.insert(text.substr(kHost.size()));
+        // Picture paths are absolute on the image host ("/images/..."), or whole addresses.
+        if (text.rfind(kHost, 0) == 0) text = text.substr(kHost.size());
+        if (text.rfind("/images/", 0) == 0) paths.insert(text.substr(1));
+        else if (text.rfind("images/", 0) == 0) paths.insert(text);
     } else if (value.is_structured()) {
         for (const auto& element : value) collectPictures(element, paths);
     }
