@@ -1,6 +1,7 @@
 #include "Classes/Account/ForgetPWViewController.h"
 
 #include "Classes/Account/AccountText.h"
+#include "Classes/Account/CodeCountdown.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/TCHttpTool.h"
@@ -131,20 +132,7 @@ void ForgetPWViewController::codeAnswered(const nlohmann::json& reply) {
 }
 
 void ForgetPWViewController::timeDownWithTime(int seconds) {
-    auto button = _bgView->viewWithTag(kCodeButtonTag);
-    if (button) button->setUserInteractionEnabled(false);
-    if (countdown_) countdown_->removeFromSuperview();
-    countdown_ = ui::CountdownLabel::create({{15, 15}, {250, 20}});
-    countdown_->setTextColor(gfx::Color::red());
-    countdown_->setFont(gfx::Font::system(12));
-    countdown_->setTimeFormat("mm分ss秒后进行下次请求");
-    countdown_->setCountDownTime(seconds);
-    countdown_->completion = [weakButton = std::weak_ptr<ui::View>(button)](ui::CountdownLabel& label) {
-        label.removeFromSuperview();
-        if (auto codeButton = weakButton.lock()) codeButton->setUserInteractionEnabled(true);
-    };
-    _bgView->addSubview(countdown_);
-    countdown_->start();
+    countdown_ = CodeCountdown::start(*_bgView, kCodeButtonTag, seconds, countdown_);
 }
 
 void ForgetPWViewController::submitAction() {

@@ -1,6 +1,7 @@
 #include "Classes/Account/RegisterViewController.h"
 
 #include "Classes/Account/AccountText.h"
+#include "Classes/Account/CodeCountdown.h"
 #include "Classes/Account/SetSecretViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
@@ -127,20 +128,7 @@ void RegisterViewController::codeAnswered(const nlohmann::json& reply) {
 }
 
 void RegisterViewController::timeDownWithTime(int seconds) {
-    auto button = contentView_->viewWithTag(kCodeButtonTag);
-    if (button) button->setUserInteractionEnabled(false);
-    if (countdown_) countdown_->removeFromSuperview();
-    countdown_ = ui::CountdownLabel::create({{15, 15}, {250, 20}});
-    countdown_->setTextColor(gfx::Color::red());
-    countdown_->setFont(gfx::Font::system(12));
-    countdown_->setTimeFormat("mm分ss秒后进行下次请求");
-    countdown_->setCountDownTime(seconds);
-    countdown_->completion = [weakButton = std::weak_ptr<ui::View>(button)](ui::CountdownLabel& label) {
-        label.removeFromSuperview();
-        if (auto codeButton = weakButton.lock()) codeButton->setUserInteractionEnabled(true);
-    };
-    contentView_->addSubview(countdown_);
-    countdown_->start();
+    countdown_ = CodeCountdown::start(*contentView_, kCodeButtonTag, seconds, countdown_);
 }
 
 void RegisterViewController::registerAction() {
