@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -19,7 +20,7 @@
 namespace {
 
 const std::filesystem::path kSource = TOVIRA_SOURCE_DIR;
-const std::filesystem::path kTour = kSource / "tools/simulator/tour.txt";
+const std::filesystem::path kTour = kSource / "tools/simulator/tour";
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -68,6 +69,27 @@ TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
             EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(TourScript, AFolderIsItsSectionsInNameOrderEachStepNamingItsFile) {
+    char name[] = "/tmp/tovira-toursections-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(name));
+    std::filesystem::path folder = name;
+    std::ofstream(folder / "20-later.txt") << "tap 消息\n";
+    std::ofstream(folder / "10-first.txt") << "# the start\ntap 登录\n";
+    std::ofstream(folder / "notes.md") << "tap nothing\n";
+    auto steps = TourScript::load(folder.string());
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].describe(), "10-first.txt line 2: tap 登录");
+    EXPECT_EQ(steps[1].describe(), "20-later.txt line 1: tap 消息");
+    std::ofstream(folder / "30-bad.txt") << "click 登录\n";
+    try {
+        TourScript::load(folder.string());
+        ADD_FAILURE() << "a section with an unknown step was accepted";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("30-bad.txt line 1: unknown step"), std::string::npos) << error.what();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 class TourRun : public ::testing::Test {
@@ -123,7 +145,7 @@ TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheAttendanceInAWindow) {
     auto steps = TourScript::load(kTour.string());
     std::vector<std::string> stepLines;
     for (const auto& line : linesOf(readText(folder / "tour.out")))
-        if (line.rfind("line ", 0) == 0) stepLines.push_back(line);
+        if (std::regex_search(line, std::regex(R"(^(\S+\.txt )?line \d+: )"))) stepLines.push_back(line);
     ASSERT_EQ(stepLines.size(), steps.size()) << out;
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(stepLines[i].rfind(steps[i].describe() + ": ok", 0), 0u) << stepLines[i];

@@ -1,5 +1,7 @@
 #pragma once
 // A scripted tour of the app: one step a line, blank lines and lines starting with '#' left out.
+// A tour is a file, or a folder of section files (*.txt) walked one after another in name order;
+// each section starts where the one before it ended.
 //
 //   tap <text>          taps the control or view showing the text (a title, a label, a placeholder)
 //   type <text>         types the text into the field being edited
@@ -17,12 +19,14 @@ struct TourStep {
     TourStepKind kind;
     std::string argument;  // the text, the seconds or the name
     int line = 0;
-    std::string describe() const;  // "line 3: tap 登录"
+    std::string file;              // the section file's name when the tour is a folder
+    std::string describe() const;  // "line 3: tap 登录", "10-login.txt line 3: tap 登录"
 };
 
 class TourScript {
 public:
     // Throws std::runtime_error naming the line of a step it does not know.
-    static std::vector<TourStep> parse(const std::string& text);
+    static std::vector<TourStep> parse(const std::string& text, const std::string& file = "");
+    // A file, or a folder whose *.txt sections are read in name order.
     static std::vector<TourStep> load(const std::string& path);
 };
