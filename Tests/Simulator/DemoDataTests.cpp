@@ -270,4 +270,35 @@ TEST_F(DemoServerTest, ServesRepliesPicturesAndTheFallback) {
     EXPECT_EQ(written.find("demo-secret"), std::string::npos) << written;
 }
 
+TEST_F(DemoServerTest, AReplyCanDependOnTheRequestsFields) {
+    char name[] = "/tmp/tovira-demo-variants-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(name));
+    std::filesystem::path folder = name;
+    auto write = [&](const std::string& file, const std::string& msg) {
+        std::ofstream(folder / file) << R"({"result":1,"msg":")" << msg << R"(","returnResult":[]})";
+    };
+    write("ping.json", "plain");
+    write("ping@who=b.json", "b");
+    write("ping@who=a@day=1.json", "a on day 1");
+    write("only@x=1.json", "x is 1");
+    support::ApiServer server;
+    EXPECT_EQ(DemoReplies::install(server, folder, kToday), 4);
+
+    struct Case {
+        std::string endpoint;
+        net::FormFields fields;
+        std::string msg;
+    };
+    for (const Case& c : {Case{"ping", {{"who", "a"}, {"day", "1"}}, "a on day 1"},
+                          Case{"ping", {{"who", "a"}, {"day", "2"}}, "plain"},
+                          Case{"ping", {{"who", "b"}}, "b"},
+                          Case{"ping", {}, "plain"},
+                          Case{"only", {{"x", "1"}}, "x is 1"},
+                          Case{"only", {{"x", "2"}}, "成功"}}) {
+        json reply = json::parse(fetch(server.apiBase() + c.endpoint, c.fields).body, nullptr, false);
+        EXPECT_EQ(reply.value("msg", ""), c.msg) << c.endpoint;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Tests/Support/Server/DemoReplies.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -123,17 +124,55 @@ nlohmann::json DemoReplies::fallbackReply() {
     return {{"result", 1}, {"msg", "成功"}, {"returnResult", nlohmann::json::array()}};
 }
 
+std::pair<std::string, std::map<std::string, std::string>> DemoReplies::splitConditions(const std::string& key) {
+    std::map<std::string, std::string> conditions;
+    size_t at = key.find('@');
+    std::string endpoint = key.substr(0, at);
+    while (at != std::string::npos) {
+        size_t next = key.find('@', at + 1);
+        std::string condition = key.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+        size_t equals = condition.find('=');
+        if (equals == std::string::npos) throw std::runtime_error("a reply condition needs field=value: " + key);
+        conditions[condition.substr(0, equals)] = condition.substr(equals + 1);
+        at = next;
+    }
+    return {endpoint, conditions};
+}
+
 int DemoReplies::install(ApiServer& server, const std::filesystem::path& folder, std::chrono::sys_days today) {
+    struct Variant {
+        std::map<std::string, std::string> conditions;
+        std::string body;
+    };
+    // Per endpoint: the conditional replies in name order, then the plain one (if any) last.
+    std::map<std::string, std::vector<Variant>> variants;
     int loaded = 0;
-    for (const auto& [endpoint, body] : read(folder, today, server.rootUrl())) {
-        if (body.find("{{form:") != std::string::npos) {
-            server.replyBy(endpoint, [body](const RecordedRequest& request) {
-                return ScriptedReply::text(fillRequestFields(body, request), "application/json");
-            });
+    for (const auto& [key, body] : read(folder, today, server.rootUrl())) {
+        auto [endpoint, conditions] = splitConditions(key);
+        auto& list = variants[endpoint];
+        if (conditions.empty()) {
+            list.push_back({{}, body});
         } else {
-            server.reply(endpoint, ScriptedReply::text(body, "application/json"));
+            auto plain = std::find_if(list.begin(), list.end(), [](const Variant& v) { return v.conditions.empty(); });
+            list.insert(plain, {conditions, body});
         }
         ++loaded;
+    }
+    auto fallback = fallbackReply().dump();
+    for (auto& [endpoint, list] : variants) {
+        server.replyBy(endpoint, [list, fallback](const RecordedRequest& request) {
+            auto fieldOf = [&](const std::string& field) -> std::optional<std::string> {
+                if (request.form.contains(field)) return request.form.at(field);
+                if (request.query.contains(field)) return request.query.at(field);
+                return std::nullopt;
+            };
+            for (const auto& variant : list) {
+                bool matches = std::all_of(variant.conditions.begin(), variant.conditions.end(),
+                                           [&](const auto& condition) { return fieldOf(condition.first) == condition.second; });
+                if (matches) return ScriptedReply::text(fillRequestFields(variant.body, request), "application/json");
+            }
+            return ScriptedReply::text(fallback, "application/json");
+        });
     }
     server.setFallbackReply(ScriptedReply::json(fallbackReply()));
     return loaded;
