@@ -57,6 +57,18 @@ void Common::dismissGlobalHUD() {
     hideEveryOverlay();
 }
 
+std::shared_ptr<ui::ProgressHUD> Common::showTextToast(const std::shared_ptr<ui::View>& navigationView,
+                                                       const std::string& text, double time) {
+    if (!navigationView) return nullptr;
+    auto hud = ui::ProgressHUD::showHUDAddedTo(navigationView, true);
+    hud->setMode(ui::ProgressHUDMode::Text);
+    hud->setLabelText(text);
+    hud->setMargin(10);
+    hud->removeFromSuperViewOnHide = true;
+    hud->hide(true, time);
+    return hud;
+}
+
 bool Common::GetNetWorkStateShowHUDWithTitle() {
     hideEveryOverlay();
     if (GetNetWorkState() != "offline") return true;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/Notice/AddMessageVCDelegate.h"
 #include "Platform/UI/ViewController.h"
 
 class AddMessageViewController : public ui::ViewController {
@@ -16,6 +17,13 @@ public:
         return screen;
     }
     std::string className() const override { return "AddMessageViewController"; }
+
+    void setMessType(int type) { messType = type; }
+    void setClassID(int classId) { classID = classId; }
+    void setDelegate(std::weak_ptr<AddMessageVCDelegate> listener) { delegate = std::move(listener); }
+    int messType = 0;
+    int classID = 0;
+    std::weak_ptr<AddMessageVCDelegate> delegate;
 
 protected:
     void viewDidLoad() override;
