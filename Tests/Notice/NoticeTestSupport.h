@@ -2,14 +2,19 @@
 // Class messages as "queryMessageList" sends them, and opening the class message lists from
 // the class home tab, for the notice tests.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "Classes/Notice/ClaMessageViewController.h"
+#include "Platform/Device/PhotoLibrary.h"
+#include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/TimeZone.h"
+#include "Platform/Graphics/Image.h"
 #include "Tests/Support/App/AppHarness.h"
 
 namespace notices {
@@ -25,6 +30,29 @@ public:
 private:
     std::string saved_;
 };
+
+// "Now" pinned for the life of the object.
+class PinnedNow {
+public:
+    explicit PinnedNow(fnd::Date now) { fnd::Date::setNowForTesting(now); }
+    ~PinnedNow() { fnd::Date::setNowForTesting(std::nullopt); }
+    PinnedNow(const PinnedNow&) = delete;
+    PinnedNow& operator=(const PinnedNow&) = delete;
+};
+
+// The phone's photo library of the container: the album "相机胶卷" with one picture per width
+// (each 300 points high, the widest the newest), and the library pointed at it.
+inline void photoLibrary(AppHarness& app, const std::vector<int>& widths) {
+    const auto folder = app.containerPath() / "Pictures";
+    int age = 0;
+    for (int width : widths) {
+        const auto path = folder / "相机胶卷" / ("IMG_" + std::to_string(width) + ".png");
+        std::filesystem::create_directories(path.parent_path());
+        gfx::Image::filled({double(width), 300}, gfx::Color::rgb(0.2, 0.6, 0.3), 1).writePng(path.string());
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(++age));
+    }
+    dev::PhotoLibrary::setDevicePicturesFolder(folder.string());
+}
 
 // A reply to a message; `rootId` makes it an answer to the reply of that id.
 inline nlohmann::json reply(int id, const std::string& messageId, const std::string& creatorId, const std::string& nickname,

@@ -48,15 +48,6 @@ const std::vector<Picture> kPictures = {
     {"recipe/week.png", "recipe", 0xfff3e0, "本周食谱"},
 };
 
-// The phone's photo library of the demo: album folders of pictures for the photo picker.
-const std::vector<Picture> kLibraryPhotos = {
-    {"相机胶卷/IMG_0001.png", "photo", 0x80cbc4, "晨间律动"}, {"相机胶卷/IMG_0002.png", "photo", 0xf48fb1, "户外游戏"},
-    {"相机胶卷/IMG_0003.png", "photo", 0xb39ddb, "午餐时间"}, {"相机胶卷/IMG_0004.png", "photo", 0xffe082, "积木搭建"},
-    {"相机胶卷/IMG_0005.png", "photo", 0x81d4fa, "科学小实验"}, {"相机胶卷/IMG_0006.png", "photo", 0xa5d6a7, "种植角"},
-    {"班级活动/IMG_0101.png", "photo", 0xffab91, "生日会"},     {"班级活动/IMG_0102.png", "photo", 0xce93d8, "合唱排练"},
-    {"班级活动/IMG_0103.png", "photo", 0x9fa8da, "毕业照"},
-};
-
 void centredText(DrawingContext& dc, const std::string& text, const Rect& rect, const Font& font, Color color) {
     TextStyle style;
     style.font = font;
@@ -161,23 +152,11 @@ Image drawRecipe(const Picture& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: gen_demo_images <output folder> [photo library folder]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_demo_images <output folder>\n");
         return 2;
     }
     std::filesystem::path folder = argv[1];
-    if (argc == 3) {
-        std::filesystem::path library = argv[2];
-        for (const auto& photo : kLibraryPhotos) {
-            std::filesystem::path file = library / photo.path;
-            std::filesystem::create_directories(file.parent_path());
-            if (!drawPhoto(photo).writePng(file.string())) {
-                std::fprintf(stderr, "cannot write %s\n", file.c_str());
-                return 1;
-            }
-        }
-        std::printf("%zu photos in %s\n", kLibraryPhotos.size(), library.c_str());
-    }
     for (const auto& picture : kPictures) {
         Image image;
         if (picture.kind == "avatar") image = drawAvatar(picture);
