@@ -153,6 +153,7 @@ TEST(PupilDetails, SavingTheQrPictureReportsWhatTheAlbumAnswered) {
         EXPECT_EQ(app.ui.toastText(), std::nullopt) << "not before the album has answered";
         app.runUntilIdle();
         EXPECT_EQ(app.ui.toastText().value_or(""), c.toast);
+        app.screenshot(std::string("pupil-qr-save-") + (c.album == dev::AuthorizationStatus::Denied ? "refused" : "done"));
         EXPECT_TRUE(details->qcodeBgView()->isHidden());
         dev::PhotoLibrary::authorization().setStatus(dev::AuthorizationStatus::Authorized);
     }
