@@ -1,5 +1,7 @@
 #include "Classes/Notice/TCAddRecipeViewController.h"
 
+#include <cstdlib>
+
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/GWLPhotoLibrayController.h"
 #include "Classes/AppShell/TCHttpTool.h"
@@ -9,6 +11,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/JsonReply.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHUD.h"
@@ -158,7 +161,9 @@ void TCAddRecipeViewController::lowerPanel() { pickV->moveTop(viewHeight(), kPan
 // ---- the picture
 
 void TCAddRecipeViewController::Btnclick() {
-    auto sheet = ui::ActionSheet::create("", "取消", "", {"相册", "照相机"});
+    // Systems from 8 on name the camera "照相机", older ones "相机".
+    const bool modern = std::atof(ui::Application::shared().systemVersion().c_str()) >= 8.0;
+    auto sheet = ui::ActionSheet::create("", "取消", "", {"相册", modern ? "照相机" : "相机"});
     sheet->setDelegate(weakSelf<TCAddRecipeViewController>());
     sheet->showInView(view());
 }
