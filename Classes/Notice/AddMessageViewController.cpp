@@ -362,10 +362,7 @@ void AddMessageViewController::doRight() {
 
 void AddMessageViewController::finishSending() {
     sending_ = false;
-    for (auto& hud : ui::ProgressHUD::allHUDsForView(view())) {
-        hud->removeFromSuperViewOnHide = true;
-        hud->hide(true);
-    }
+    ui::ProgressHUD::hideAllHUDsForView(view(), true);
     if (auto send = rightButton_.lock()) send->setEnabled(true);
 }
 

@@ -429,10 +429,7 @@ void ClaMessageViewController::backClaMessageRegionVC() {
 void ClaMessageViewController::showSpinner() { ui::ProgressHUD::showHUDAddedTo(view(), true); }
 
 void ClaMessageViewController::hideSpinner() {
-    for (auto& hud : ui::ProgressHUD::allHUDsForView(view())) {
-        hud->removeFromSuperViewOnHide = true;
-        hud->hide(true);
-    }
+    ui::ProgressHUD::hideAllHUDsForView(view(), true);
 }
 
 void ClaMessageViewController::alertViewWithTitle(const std::string& text) {

@@ -266,10 +266,7 @@ void TCAddRecipeViewController::uploaded(const nlohmann::json& reply) {
 
 void TCAddRecipeViewController::finishUploading() {
     uploading_ = false;
-    for (auto& hud : ui::ProgressHUD::allHUDsForView(view())) {
-        hud->removeFromSuperViewOnHide = true;
-        hud->hide(true);
-    }
+    ui::ProgressHUD::hideAllHUDsForView(view(), true);
 }
 
 void TCAddRecipeViewController::alertViewWithTitle(const std::string& text) {

@@ -264,10 +264,7 @@ void TCDailyDietViewController::jumpBtnClick() {
 void TCDailyDietViewController::showSpinner() { ui::ProgressHUD::showHUDAddedTo(view(), true); }
 
 void TCDailyDietViewController::hideSpinner() {
-    for (auto& hud : ui::ProgressHUD::allHUDsForView(view())) {
-        hud->removeFromSuperViewOnHide = true;
-        hud->hide(true);
-    }
+    ui::ProgressHUD::hideAllHUDsForView(view(), true);
 }
 
 void TCDailyDietViewController::alertViewWithTitle(const std::string& text) {

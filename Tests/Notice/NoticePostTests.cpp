@@ -57,13 +57,7 @@ struct NoticePost : ::testing::Test {
         app.ui.tap(post->addTile());
         app.ui.tap("从手机相册选择");
         app.runUntilIdle();
-        app.ui.tap(album);
-        app.runUntilIdle();
-        auto grid = std::dynamic_pointer_cast<GWLPhotoGroupDetailController>(app.ui.visibleViewController());
-        ASSERT_TRUE(grid);
-        for (int row : rows) app.ui.tap(grid->cellForItemAtIndex(size_t(row)));
-        app.ui.tap("完成");
-        app.runUntilIdle();
+        notices::pickFromLibrary(app, album, rows);
     }
     void send() {
         app.ui.tap("发送");

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <gtest/gtest.h>
+
+#include "Classes/AppShell/GWLPhotoGroupDetailController.h"
 #include "Classes/Notice/ClaMessageViewController.h"
 #include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Foundation/Date.h"
@@ -52,6 +55,18 @@ inline void photoLibrary(AppHarness& app, const std::vector<int>& widths) {
         std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(++age));
     }
     dev::PhotoLibrary::setDevicePicturesFolder(folder.string());
+}
+
+// In the photo picker on screen: opens the album, chooses the photos at `rows` of its grid
+// and confirms ("完成").
+inline void pickFromLibrary(AppHarness& app, const std::string& album, const std::vector<int>& rows) {
+    app.ui.tap(album);
+    app.runUntilIdle();
+    auto grid = std::dynamic_pointer_cast<GWLPhotoGroupDetailController>(app.ui.visibleViewController());
+    ASSERT_TRUE(grid);
+    for (int row : rows) app.ui.tap(grid->cellForItemAtIndex(size_t(row)));
+    app.ui.tap("完成");
+    app.runUntilIdle();
 }
 
 // A reply to a message; `rootId` makes it an answer to the reply of that id.

@@ -200,13 +200,7 @@ struct RecipeUpload : Recipe {
         app.ui.tap(upload->image1);
         ASSERT_TRUE(app.ui.answerAlert("相册"));
         app.runUntilIdle();
-        app.ui.tap("相机胶卷(2)");
-        app.runUntilIdle();
-        auto grid = std::dynamic_pointer_cast<GWLPhotoGroupDetailController>(app.ui.visibleViewController());
-        ASSERT_TRUE(grid);
-        for (int row : rows) app.ui.tap(grid->cellForItemAtIndex(size_t(row)));
-        app.ui.tap("完成");
-        app.runUntilIdle();
+        notices::pickFromLibrary(app, "相机胶卷(2)", rows);
     }
     void send() {
         app.ui.tap("上传");
