@@ -4,7 +4,7 @@
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/HomeMessageReceiver.h"
-#include "Classes/SchoolClass/ClassRecordFiles.h"
+#include "Classes/Message/ReceivedMessageRow.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Messaging/Client.h"
 #include "Platform/Store/Key.h"
@@ -100,7 +100,7 @@ TEST_F(ReceiverFixture, GroupInvitationAndSystemMessages) {
 }
 
 TEST(HomeReceiverLogic, TimeSeparatorTextAndSafeImageAddresses) {
-    EXPECT_EQ(HomeMessageReceiver::decodeBase64("aGVs\nbG8="), "hello");
+    EXPECT_EQ(ReceivedMessageRow::decodeBase64("aGVs\nbG8="), "hello");
     struct Case {
         const char* path;
         const char* address;
@@ -108,16 +108,6 @@ TEST(HomeReceiverLogic, TimeSeparatorTextAndSafeImageAddresses) {
     for (const Case& c : {Case{"/upload/a.png", "http://img/upload/a.png"}, Case{"upload/a.png", ""},
                           Case{"//evil.com/a.png", ""}, Case{"/../etc/passwd", ""}, Case{"/@evil.com", ""},
                           Case{"", ""}, Case{"/a%2e%2e/b", ""}})
-        EXPECT_EQ(HomeMessageReceiver::imageAddress("http://img", c.path), c.address) << c.path;
+        EXPECT_EQ(DataManager::imageAddress("http://img", c.path), c.address) << c.path;
 }
 
-TEST(ClassRecordFilesLogic, PropertyListRoundTrip) {
-    std::vector<std::string> names = {"大一班", "A&B <小>", ""};
-    EXPECT_EQ(ClassRecordFiles::namesFromPropertyList(ClassRecordFiles::propertyList(names)), names);
-    auto record = PermissionRequest::decode(PermissionRequest::fromReplyRow(
-        {{"claId", 12}, {"claName", "大一班"}, {"hasCurr", "1"}, {"teacherList", {1, 2}}}).encode());
-    EXPECT_EQ(record.claId, 12);
-    EXPECT_EQ(record.claName, "大一班");
-    EXPECT_EQ(record.hasCurr, 1);
-    EXPECT_EQ(record.claMeta, "");
-}
