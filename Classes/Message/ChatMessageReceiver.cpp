@@ -13,10 +13,9 @@
 void ChatMessageReceiver::becomeReceiveObserver() { im::Client::shared().setReceiveMessageObserver(shared_from_this()); }
 
 void ChatMessageReceiver::onReceived(const im::Message& message, int, const std::shared_ptr<void>&) {
+    // Held until stored: a message that arrived is kept even when the chat leaves meanwhile.
     auto& loop = fnd::RunLoop::main();
-    loop.post([weak = weak_from_this(), message, work = loop.beginWork()] {
-        if (auto self = weak.lock()) self->receive(message);
-    });
+    loop.post([self = shared_from_this(), message, work = loop.beginWork()] { self->receive(message); });
 }
 
 void ChatMessageReceiver::receive(const im::Message& message) {
