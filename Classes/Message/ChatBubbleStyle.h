@@ -18,11 +18,12 @@ public:
     static gfx::Font nameFont() { return gfx::Font::system(13); }
 
     // "chatfrom_bg_normal" or "chatto_bg_normal", stretchable with the bubble's caps: top 0.7
-    // and bottom 0.3 of its height, left and right 0.4 of its width.
+    // and bottom 0.3 of its height, left and right 0.4 of its width (top and bottom meet, so
+    // each gives up half a point to the one row that stretches).
     static gfx::Image bubble(const std::string& name);
 
     // The bounding size of a message text in the 15-point font, wrapped at the screen width
-    // less 130 points.
+    // less 130 points, rounded up to whole points (so bubbles and rows sit on whole points).
     static gfx::Size textSize(const std::string& text);
 
     // The avatar at the address (the image host joined with the path), the placeholder

@@ -1,6 +1,7 @@
 #include "Classes/Message/ChatRowCells.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/ChatBubbleStyle.h"
@@ -108,8 +109,9 @@ double ChatRowCells::heightForRow(const MessageModel& row, double renderedTextHe
 }
 
 double ChatRowCells::plainTextHeight(const std::string& content) {
-    return NSString_Help::sizeWithFont(content, ChatBubbleStyle::textFont(), {ui::Screen::size().width - 130, 1000})
-        .height;
+    return std::ceil(
+        NSString_Help::sizeWithFont(content, ChatBubbleStyle::textFont(), {ui::Screen::size().width - 130, 1000})
+            .height);
 }
 
 void ChatRowCells::postSendAgain(const std::shared_ptr<MessageModel>& row) {

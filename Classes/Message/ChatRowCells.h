@@ -38,7 +38,8 @@ public:
     // The row's height; `renderedTextHeight` is the height of the row's rendered text within
     // the screen width less 130 and the height 1000 (used for text rows only).
     static double heightForRow(const MessageModel& row, double renderedTextHeight);
-    // That height for the plain text of a row, in the bubbles' 15-point font.
+    // That height for the plain text of a row, in the bubbles' 15-point font, rounded up to
+    // whole points as the bubbles round their text.
     static double plainTextHeight(const std::string& content);
 
     // "sendMsgAgain" with the row as the object (an own bubble's warning button). The object

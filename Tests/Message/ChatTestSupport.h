@@ -39,6 +39,8 @@ public:
     static std::shared_ptr<ChatRowsScreen> create(std::vector<std::shared_ptr<MessageModel>> rows = {}) {
         auto screen = std::make_shared<ChatRowsScreen>();
         screen->rows = std::move(rows);
+        screen->extendsUnderBars = false;  // the chat's table starts below the bar
+        screen->hidesBottomBarWhenPushed = true;
         return screen;
     }
 
