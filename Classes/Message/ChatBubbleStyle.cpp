@@ -26,3 +26,43 @@ void ChatBubbleStyle::showAvatar(const std::shared_ptr<ui::ImageView>& view, con
                                             if (auto shown = weak.lock()) shown->setImage(image);
                                         });
 }
+
+void ChatBubbleStyle::prepareCell(ui::TableViewCell& cell, bool clear) {
+    cell.setBackgroundColor(clear ? gfx::Color::clear() : background());
+    cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+}
+
+std::shared_ptr<ui::ImageView> ChatBubbleStyle::avatarView() {
+    auto view = ui::ImageView::create(gfx::Rect{{0, 0}, {40, 40}});
+    view->setCornerRadius(4);
+    view->setClipsToBounds(true);
+    return view;
+}
+
+std::shared_ptr<ui::Button> ChatBubbleStyle::bubbleButton(const std::string& name) {
+    auto button = ui::Button::create();
+    const gfx::Image picture = bubble(name);
+    button->setBackgroundImage(picture, ui::ControlState::Normal);
+    button->setBackgroundImage(picture, ui::ControlState::Highlighted);
+    return button;
+}
+
+std::shared_ptr<ui::Label> ChatBubbleStyle::messageLabel() {
+    auto label = ui::Label::create();
+    label->setFont(textFont());
+    label->setNumberOfLines(0);
+    return label;
+}
+
+std::shared_ptr<ui::Button> ChatBubbleStyle::warningButton() {
+    auto button = ui::Button::create();
+    button->setBackgroundImage(gfx::Image::named("warning"));
+    return button;
+}
+
+std::shared_ptr<ui::Label> ChatBubbleStyle::lengthLabel() {
+    auto label = ui::Label::create();
+    label->setFont(nameFont());
+    label->setTextColor(gfx::Color::rgb255(130, 130, 130));
+    return label;
+}

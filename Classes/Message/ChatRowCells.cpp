@@ -34,8 +34,7 @@ RowKind kindOf(const MessageModel& row) {
 std::shared_ptr<ui::TableViewCell> blankCell(ui::TableView& table) {
     if (auto cell = table.dequeueReusableCellWithIdentifier(ChatRowCells::kBlankReuseIdentifier)) return cell;
     auto cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, ChatRowCells::kBlankReuseIdentifier);
-    cell->setBackgroundColor(ChatBubbleStyle::background());
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    ChatBubbleStyle::prepareCell(*cell);
     return cell;
 }
 

@@ -1,5 +1,7 @@
 #include "Classes/Message/ChatVoicePlayback.h"
 
+#include <algorithm>
+
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Device/AudioPlayer.h"
 #include "Platform/Device/AudioSession.h"
@@ -19,4 +21,13 @@ void ChatVoicePlayback::stop() {
     auto& dataManager = DataManager::sharedManager();
     if (dataManager.audioPlayer) dataManager.audioPlayer->stop();
     dataManager.audioPlayer = dev::AudioPlayer::empty();
+}
+
+void ChatVoicePlayback::animate(ui::ImageView& speaker, const std::vector<gfx::Image>& frames, double cycleSeconds,
+                                int64_t cycles) {
+    speaker.setAnimationImages(frames);
+    speaker.setAnimationDuration(cycleSeconds);
+    // An hour of cycles at the most: the length comes from the sender.
+    speaker.setAnimationRepeatCount(cycles > 0 ? static_cast<int>(std::min<int64_t>(cycles, 3600)) : 1);
+    speaker.startAnimating();
 }

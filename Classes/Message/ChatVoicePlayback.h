@@ -3,7 +3,12 @@
 // memory and played through the one shared player of DataManager. Each playback replaces that
 // player, which ends any voice still playing, so at most one plays at a time.
 
+#include <cstdint>
+#include <vector>
+
+#include "Platform/Graphics/Image.h"
 #include "Platform/Store/Value.h"
+#include "Platform/UI/ImageView.h"
 
 class ChatVoicePlayback {
 public:
@@ -13,4 +18,8 @@ public:
     static bool play(const store::Blob& amr);
     // Ends whatever voice plays (the chat is left).
     static void stop();
+    // The speaker's animation: the frames in cycles of `cycleSeconds`, `cycles` times (once
+    // when there are none).
+    static void animate(ui::ImageView& speaker, const std::vector<gfx::Image>& frames, double cycleSeconds,
+                        int64_t cycles);
 };

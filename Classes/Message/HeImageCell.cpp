@@ -14,9 +14,7 @@ std::shared_ptr<HeImageCell> HeImageCell::create() {
 }
 
 std::shared_ptr<HeImageCell> HeImageCell::cellWithTableView(ui::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<HeImageCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return create();
+    return ChatBubbleStyle::reusedOrNew<HeImageCell>(table);
 }
 
 void HeImageCell::setCellValueWithSmallStr(const std::string& smallStr, const std::string& normalStr,

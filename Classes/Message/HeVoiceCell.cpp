@@ -9,19 +9,14 @@
 #include "Classes/Message/MyVoiceCell.h"
 
 HeVoiceCell::HeVoiceCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
-    setBackgroundColor(ChatBubbleStyle::background());
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-
-    headImageView = ui::ImageView::create({{10, 10}, {40, 40}});
-    headImageView->setCornerRadius(4);
-    headImageView->setClipsToBounds(true);
+    ChatBubbleStyle::prepareCell(*this);
+    headImageView = ChatBubbleStyle::avatarView();
+    headImageView->setFrame({{10, 10}, {40, 40}});
     nameLabel = ui::Label::create({{55, 10}, {200, 20}});
     nameLabel->setFont(ChatBubbleStyle::nameFont());
     bubble_ = ui::ImageView::create(ChatBubbleStyle::bubble("chatfrom_bg_normal"));
     heVoiceImageView = ui::ImageView::create(gfx::Image::named("received_1"));
-    timeLabel = ui::Label::create();
-    timeLabel->setFont(ChatBubbleStyle::nameFont());
-    timeLabel->setTextColor(gfx::Color::rgb255(130, 130, 130));
+    timeLabel = ChatBubbleStyle::lengthLabel();
     playArea_ = ui::Button::create();
     for (const std::shared_ptr<ui::View>& view :
          {std::shared_ptr<ui::View>(headImageView), std::shared_ptr<ui::View>(bubble_),
@@ -41,9 +36,7 @@ std::shared_ptr<HeVoiceCell> HeVoiceCell::create() {
 }
 
 std::shared_ptr<HeVoiceCell> HeVoiceCell::cellWithTableView(ui::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<HeVoiceCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return create();
+    return ChatBubbleStyle::reusedOrNew<HeVoiceCell>(table);
 }
 
 void HeVoiceCell::setCellValueWithVoiceData(const store::Blob& voiceData, const std::string& headImagestr,
@@ -79,8 +72,5 @@ void HeVoiceCell::httpGetVoice() {
     ChatVoicePlayback::play(data);
     if (model) ChatStore::current().markPlayed(*model);
     heVoiceImageView->setImage(gfx::Image::named("received_3"));
-    heVoiceImageView->setAnimationImages(DataManager::sharedManager().getImageArr);
-    heVoiceImageView->setAnimationDuration(1);
-    heVoiceImageView->setAnimationRepeatCount(repeatCount > 0 ? static_cast<int>(std::min<int64_t>(repeatCount, 3600)) : 1);
-    heVoiceImageView->startAnimating();
+    ChatVoicePlayback::animate(*heVoiceImageView, DataManager::sharedManager().getImageArr, 1, repeatCount);
 }

@@ -6,12 +6,8 @@
 
 MyImageCell::MyImageCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-    setBackgroundColor(ChatBubbleStyle::background());
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-
-    headImageVIew = ui::ImageView::create();
-    headImageVIew->setCornerRadius(4);
-    headImageVIew->setClipsToBounds(true);
+    ChatBubbleStyle::prepareCell(*this);
+    headImageVIew = ChatBubbleStyle::avatarView();
     contentView()->addSubview(headImageVIew);
 
     bgImageView = ui::ImageView::create();
@@ -24,8 +20,7 @@ MyImageCell::MyImageCell(const std::string& reuseIdentifier)
     pictureButton_ = ui::Button::create();
     contentView()->addSubview(pictureButton_);
 
-    imageBtn = ui::Button::create();
-    imageBtn->setBackgroundImage(gfx::Image::named("warning"));
+    imageBtn = ChatBubbleStyle::warningButton();
     contentView()->addSubview(imageBtn);
 }
 
@@ -49,9 +44,7 @@ void MyImageCell::wireActions() {
 }
 
 std::shared_ptr<MyImageCell> MyImageCell::cellWithTableView(ui::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<MyImageCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return create();
+    return ChatBubbleStyle::reusedOrNew<MyImageCell>(table);
 }
 
 void MyImageCell::setCellValueWithSmallStr(const std::string& smallStr, const std::string& normalStr,

@@ -6,28 +6,15 @@
 
 MyTextCell::MyTextCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-    setBackgroundColor(gfx::Color::clear());
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    const double S = ui::Screen::size().width;
-
-    iconImage = ui::ImageView::create({{S - 50, 10}, {40, 40}});
-    iconImage->setCornerRadius(4);
-    iconImage->setClipsToBounds(true);
+    ChatBubbleStyle::prepareCell(*this, true);
+    iconImage = ChatBubbleStyle::avatarView();
+    iconImage->setFrame({{ui::Screen::size().width - 50, 10}, {40, 40}});
     contentView()->addSubview(iconImage);
-
-    textContentImage = ui::Button::create();
-    const gfx::Image bubble = ChatBubbleStyle::bubble("chatto_bg_normal");
-    textContentImage->setBackgroundImage(bubble, ui::ControlState::Normal);
-    textContentImage->setBackgroundImage(bubble, ui::ControlState::Highlighted);
+    textContentImage = ChatBubbleStyle::bubbleButton("chatto_bg_normal");
     contentView()->addSubview(textContentImage);
-
-    textContentLable = ui::Label::create();
-    textContentLable->setFont(ChatBubbleStyle::textFont());
-    textContentLable->setNumberOfLines(0);
+    textContentLable = ChatBubbleStyle::messageLabel();
     contentView()->addSubview(textContentLable);
-
-    againSendBtn = ui::Button::create();
-    againSendBtn->setBackgroundImage(gfx::Image::named("warning"));
+    againSendBtn = ChatBubbleStyle::warningButton();
     contentView()->addSubview(againSendBtn);
 }
 
@@ -42,9 +29,7 @@ std::shared_ptr<MyTextCell> MyTextCell::create() {
 }
 
 std::shared_ptr<MyTextCell> MyTextCell::MyTextCellWithTableView(ui::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<MyTextCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return create();
+    return ChatBubbleStyle::reusedOrNew<MyTextCell>(table);
 }
 
 void MyTextCell::setCellValue(const ui::AttributedText&, const std::string& headImageStr, int64_t hasSend,

@@ -9,21 +9,14 @@
 #include "Platform/UI/Screen.h"
 
 MyVoiceCell::MyVoiceCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
-    setBackgroundColor(ChatBubbleStyle::background());
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-
-    heaImageView = ui::ImageView::create();
-    heaImageView->setCornerRadius(4);
-    heaImageView->setClipsToBounds(true);
+    ChatBubbleStyle::prepareCell(*this);
+    heaImageView = ChatBubbleStyle::avatarView();
     bubble_ = ui::ImageView::create(ChatBubbleStyle::bubble("chatto_bg_normal"));
     voiceImageView = ui::ImageView::create(gfx::Image::named("send_3"));
-    timeLabel = ui::Label::create();
-    timeLabel->setFont(ChatBubbleStyle::nameFont());
-    timeLabel->setTextColor(gfx::Color::rgb255(130, 130, 130));
+    timeLabel = ChatBubbleStyle::lengthLabel();
     timeLabel->setTextAlignment(ui::TextAlignment::Right);
     playArea_ = ui::Button::create();
-    voiceBtn = ui::Button::create();
-    voiceBtn->setBackgroundImage(gfx::Image::named("warning"));
+    voiceBtn = ChatBubbleStyle::warningButton();
     for (const std::shared_ptr<ui::View>& view :
          {std::shared_ptr<ui::View>(heaImageView), std::shared_ptr<ui::View>(bubble_),
           std::shared_ptr<ui::View>(voiceImageView), std::shared_ptr<ui::View>(timeLabel),
@@ -47,12 +40,12 @@ std::shared_ptr<MyVoiceCell> MyVoiceCell::create() {
 }
 
 std::shared_ptr<MyVoiceCell> MyVoiceCell::cellWithTableView(ui::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<MyVoiceCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return create();
+    return ChatBubbleStyle::reusedOrNew<MyVoiceCell>(table);
 }
 
-double MyVoiceCell::bubbleWidth(int64_t duration) { return 70 + 3 * static_cast<double>(std::clamp<int64_t>(duration, 0, 30)); }
+double MyVoiceCell::bubbleWidth(int64_t duration) {
+    return 70 + 3 * static_cast<double>(std::clamp<int64_t>(duration, 0, 30));
+}
 
 void MyVoiceCell::setCellValueWithVoiceData(const store::Blob& voiceData, const std::string& headImagestr,
                                             int64_t duration, int64_t hasSend) {
@@ -78,10 +71,7 @@ void MyVoiceCell::playButton() { httpGetVoice(); }
 
 void MyVoiceCell::httpGetVoice() {
     ChatVoicePlayback::play(data);
-    voiceImageView->setAnimationImages(DataManager::sharedManager().sendImageArr);
-    voiceImageView->setAnimationDuration(2);
-    voiceImageView->setAnimationRepeatCount(repeatCount > 0 ? static_cast<int>(std::min<int64_t>(repeatCount, 3600)) : 1);
-    voiceImageView->startAnimating();
+    ChatVoicePlayback::animate(*voiceImageView, DataManager::sharedManager().sendImageArr, 2, repeatCount);
 }
 
 void MyVoiceCell::voiceBtnAction() { ChatRowCells::postSendAgain(msgModel); }

@@ -16,6 +16,7 @@ class TextCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "TextCell";
     explicit TextCell(const std::string& reuseIdentifier = kReuseIdentifier);
+    static std::shared_ptr<TextCell> create() { return std::make_shared<TextCell>(); }
     // A cell waiting for reuse as "TextCell", else a new one.
     static std::shared_ptr<TextCell> TextCellWithTableView(ui::TableView& table);
     std::string className() const override { return "TextCell"; }

@@ -5,8 +5,7 @@
 
 TimeCell::TimeCell(ui::TableViewCellStyle style, const std::string& reuseIdentifier)
     : ui::TableViewCell(style, reuseIdentifier) {
-    setBackgroundColor(ChatBubbleStyle::background());
-    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    ChatBubbleStyle::prepareCell(*this);
     timeLabel = ui::Label::create({{0, 0}, {ui::Screen::size().width, 30}});
     timeLabel->setFont(gfx::Font::system(13));
     timeLabel->setTextColor(gfx::Color::rgb255(200, 200, 200));
@@ -16,7 +15,5 @@ TimeCell::TimeCell(ui::TableViewCellStyle style, const std::string& reuseIdentif
 }
 
 std::shared_ptr<TimeCell> TimeCell::cellWithTableView(ui::TableView& table) {
-    if (auto cell = std::dynamic_pointer_cast<TimeCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return std::make_shared<TimeCell>();
+    return ChatBubbleStyle::reusedOrNew<TimeCell>(table);
 }

@@ -13,6 +13,7 @@ public:
     static constexpr const char* kReuseIdentifier = "timeCell";
     explicit TimeCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Subtitle,
                       const std::string& reuseIdentifier = kReuseIdentifier);
+    static std::shared_ptr<TimeCell> create() { return std::make_shared<TimeCell>(); }
     // A cell waiting for reuse as "timeCell", else a new one of the subtitle style.
     static std::shared_ptr<TimeCell> cellWithTableView(ui::TableView& table);
     std::string className() const override { return "TimeCell"; }
