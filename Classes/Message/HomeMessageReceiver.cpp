@@ -36,11 +36,11 @@ void HomeMessageReceiver::receive(const im::Message& message, bool vibration) {
 
 void HomeMessageReceiver::handle(const im::Message& message, bool vibration, const std::string& imageBytes) {
     auto& dataManager = DataManager::sharedManager();
-    chats_ = ChatStore::current();
+    auto chats = ChatStore::current();
     const std::string conversationId = conversationIdOf(message);
 
     // The time separator, for every message whatever its kind.
-    if (auto last = chats_.lastMessageOfConversation(conversationId))
+    if (auto last = chats.lastMessageOfConversation(conversationId))
         compareModelGetTime(last->textDate(), fnd::Date::now(), conversationId);
     else
         insertTimeModelWithSenderUnidId(conversationId);
@@ -51,14 +51,14 @@ void HomeMessageReceiver::handle(const im::Message& message, bool vibration, con
         dataManager.isFriendListReload = true;
     } else if (message.conversationType == im::ConversationType::Private ||
                (message.conversationType == im::ConversationType::Group && !invitation)) {
-        if (auto row = ReceivedMessageRow::make(chats_, message, conversationId, imageBytes, fnd::Date::now())) {
+        if (auto row = ReceivedMessageRow::make(chats, message, conversationId, imageBytes, fnd::Date::now())) {
             searchMessageListModel(row);
             if (invitation) dataManager.isFriendListReload = true;
         }
     }
     // One save for the separator, the chat row and the conversation row; a failure is only
     // logged, as the receiver has no one to tell.
-    chats_.save();
+    chats.save();
 
     if (vibration) publishLocalNotification(kNoticeText);
     ChatNotice::postNewMessage();
@@ -79,11 +79,11 @@ void HomeMessageReceiver::compareModelGetTime(fnd::Date last, fnd::Date now, con
 }
 
 void HomeMessageReceiver::insertTimeModelWithSenderUnidId(const std::string& conversationId) {
-    chats_.newTimeSeparator(conversationId, fnd::Date::now());
+    ChatStore::current().newTimeSeparator(conversationId, fnd::Date::now());
 }
 
 void HomeMessageReceiver::searchMessageListModel(const std::shared_ptr<MessageModel>& row) {
-    auto conversation = chats_.conversationForWriting(row->extra());
+    auto conversation = ChatStore::current().conversationForWriting(row->extra());
     if (!conversation) return;
     conversation->setHeadImageStr(row->userImgSmall());
     conversation->setFriendName(row->userNickname());

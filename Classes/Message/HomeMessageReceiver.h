@@ -55,5 +55,4 @@ private:
     void handle(const im::Message& message, bool vibration, const std::string& imageBytes);
 
     std::shared_ptr<IncomingMessageQueue> queue_ = IncomingMessageQueue::create();
-    ChatStore chats_{nullptr, {}};  // the store and owner of the message being handled
 };
