@@ -20,7 +20,9 @@
 #include "Classes/AppShell/AppDelegate.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/Device/AudioOutput.h"
 #include "tools/simulator/DemoChat.h"
+#include "tools/simulator/SdlAudioOutput.h"
 #include "tools/simulator/Simulator.h"
 #include "tools/simulator/SimulatorWindow.h"
 #include "tools/simulator/TourScript.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Voice messages are heard through the machine's loudspeaker when it has one.
+    if (window) dev::AudioOutput::install(SdlAudioOutput::open());
     Simulator simulator(window.get(), std::cout);
     simulator.setDemoChat(DemoChat::fromEnvironment());
     std::thread([stopSignals, &simulator] {
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
 
     int status = simulator.run();
     application.terminate();
+    dev::AudioOutput::install(nullptr);
     window.reset();
     std::fflush(stdout);
     std::_Exit(status);
