@@ -110,6 +110,8 @@ std::shared_ptr<View> UITestDriver::hitAtCentre(const std::shared_ptr<View>& vie
     gfx::Rect b = view->bounds();
     gfx::Point p = view->convertPointTo(b.center(), w.get());
     if (inWindow) *inWindow = p;
+    // No finger reaches past the edge of the screen.
+    if (!w->bounds().contains(p)) return nullptr;
     return w->hitTest(p);
 }
 
