@@ -18,7 +18,7 @@ void ImageViewController::viewDidLoad()
     myImageView = ui::ImageView::create(ui::Screen::bounds());
     myImageView->setContentMode(ui::ContentMode::ScaleAspectFit);
     myImageView->setUserInteractionEnabled(true);
-    myImageView->setImage(gfx::Image::fromData(imageData));
+    if (!imageData.empty()) myImageView->setImage(gfx::Image::fromData(imageData));
     view()->addSubview(myImageView);
 
     auto self = std::static_pointer_cast<ImageViewController>(shared_from_this());
