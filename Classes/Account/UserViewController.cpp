@@ -9,6 +9,7 @@
 #include "Classes/Account/realNameViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Platform/Foundation/Json.h"
@@ -285,13 +286,13 @@ void UserViewController::upload(const gfx::Image& picture) {
     uploading_ = true;
     net::HttpClient::shared().postMultipart(
         _dataManager->hostURL + "updateAccountHead", form, {std::move(file)},
-        net::jsonCompletion(
+        SignInSession::guarded(net::jsonCompletion(
             [weak = weakSelf<UserViewController>()](const nlohmann::json& reply) { uploaded(weak, reply); },
             [weak = weakSelf<UserViewController>()](const net::Error&) {
                 if (auto self = weak.lock()) self->uploading_ = false;
                 Common::dismissGlobalHUD();
                 Common::showHUDWithTitle("上传失败", gfx::Image(), 0, 1);
-            }));
+            })));
     Common::showHUDWithTitle("上传中...");
     hidenPhotoBgView();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/AppShell/SignInSession.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Json.h"
@@ -157,6 +158,7 @@ void storeField(fnd::UserDefaults& defaults, const nlohmann::json& result, const
 }  // namespace
 
 void Common::saveUserData(const nlohmann::json& reply) {
+    SignInSession::begin();
     const nlohmann::json result = fnd::json::object(reply, "returnResult");
     auto& defaults = fnd::UserDefaults::standard();
     // The user defaults cannot hold a null: the fields kept "as received" store "" for one.
@@ -183,6 +185,7 @@ void Common::saveUserData(const nlohmann::json& reply) {
 }
 
 void Common::clearAllData() {
+    SignInSession::begin();
     auto& defaults = fnd::UserDefaults::standard();
     for (const char* key :
          {"aCreateTime", "aId", "aLoginStatus", "aNickname", "aToken", "aUsername", "ahImgLarge", "ahImgNormal",
