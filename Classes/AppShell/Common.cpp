@@ -1,5 +1,6 @@
 #include "Classes/AppShell/Common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,7 +31,11 @@ std::shared_ptr<ui::ProgressHUD> Common::showHUDWithTitle(const std::string& tit
         hud->setLabelText(title);
         hud->setCustomView(ui::ImageView::create(gfx::Image::named("error.png")));
     } else {
-        auto label = ui::Label::create({{0, 0}, {ui::Screen::size().height * 2 / 3, 60}});
+        // Two thirds of the screen's height wide, but never past the screen's sides (the
+        // overlay adds its margin on each side).
+        const gfx::Size screen = ui::Screen::size();
+        const double width = std::min(screen.height * 2 / 3, screen.width - 2 * hud->margin() - 20);
+        auto label = ui::Label::create({{0, 0}, {width, 60}});
         label->setBackgroundColor(gfx::Color::clear());
         label->setTextColor(gfx::Color::whiteColor());
         label->setNumberOfLines(0);

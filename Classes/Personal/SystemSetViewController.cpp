@@ -33,6 +33,7 @@ std::shared_ptr<ui::TableViewCell> SystemSetViewController::cellForRowAtIndexPat
     auto cell = SystemSetViewCell::tableWithTableView(table);
     cell->labelText()->setText("消息通知");
     auto toggle = cell->switchView();
+    toggle->setAccessibilityLabel("消息通知开关");
     toggle->removeTarget(nullptr);
     toggle->addAction(
         [weak = weakSelf<SystemSetViewController>()](ui::Control& control) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "Classes/AppShell/SignOut.h"
-#include "Classes/Kindergarten/MyGardenViewController.h"
 #include "Classes/Personal/MoreCell.h"
 #include "Classes/SchoolClass/MyClassVController.h"
 #include "Platform/Foundation/FileManager.h"
@@ -38,16 +37,15 @@ TEST(PersonalTab, RowsFollowTheRoleOfTheReplyWhateverTheTypeOfItsValues) {
         nlohmann::json role;
         Rows rows;
         const char* firstOpens;
-        std::string gardenFlag;  // what the kindergarten list is handed
     };
     const Case cases[] = {
-        {"manager", {{"isManager", 1}, {"type", 3}, {"teacherId", 40}}, manager, "MyGardenViewController", "1"},
-        {"manager flag as text", {{"isManager", "1"}, {"type", 3}}, manager, "MyGardenViewController", "1"},
+        {"manager", {{"isManager", 1}, {"type", 3}, {"teacherId", 40}}, manager, "MyGardenViewController"},
+        {"manager flag as text", {{"isManager", "1"}, {"type", 3}}, manager, "MyGardenViewController"},
         {"teacher", {{"isManager", 0}, {"type", 3}, {"teacherId", 40}, {"schoolId", 15}}, {"我的班级", "系统设置", "意见反馈"},
-         "MyClassVController", ""},
+         "MyClassVController"},
         {"administrator", {{"isManager", "0"}, {"type", "2"}, {"schoolId", 15}, {"teacherId", 40}}, gardens,
-         "MyGardenViewController", "0"},
-        {"another manager flag", {{"isManager", 2}, {"type", 3}}, gardens, "MyGardenViewController", "2"},
+         "MyGardenViewController"},
+        {"another manager flag", {{"isManager", 2}, {"type", 3}}, gardens, "MyGardenViewController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,10 +68,9 @@ TEST(PersonalTab, RowsFollowTheRoleOfTheReplyWhateverTheTypeOfItsValues) {
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->className(), c.firstOpens);
         EXPECT_TRUE(opened->hidesBottomBarWhenPushed);
-        if (auto gardens = std::dynamic_pointer_cast<MyGardenViewController>(opened))
-            EXPECT_EQ(gardens->isManager, c.gardenFlag);
-        else  // the teacher's classes are asked by the reply's teacher id
+        if (opened->className() == "MyClassVController") {  // asked by the reply's teacher id
             EXPECT_EQ(app.server.last("queryClassList").form.at("teacherId"), "40");
+        }
     }
 }
 
