@@ -116,6 +116,8 @@ TEST(PersonalTab, LogoutAsksFirstThenTellsTheServerAndEndsTheSignIn) {
     d.setInteger(1, "vibration");
     d.setString("HaveClicked", "TCClickKindergarten");
     d.setString("张三", "isLogin_userName");
+    d.setInteger(21, "TCClassesID1");
+    client.setConversationNotificationQuietHours("00:00:00", 1439, nullptr, nullptr);
     ASSERT_TRUE(fnd::FileManager::writeFileAtomically(app.documentPath("classfile.txt"), "大一班"));
     app.server.reply("getAccountInfo", ok(accountInfo({{"isManager", 0}, {"type", 3}})));
     ASSERT_TRUE(openPersonalTab(app));
@@ -136,9 +138,10 @@ TEST(PersonalTab, LogoutAsksFirstThenTellsTheServerAndEndsTheSignIn) {
     ASSERT_EQ(app.server.count("accountLogout"), 1);
     EXPECT_EQ(app.server.last("accountLogout").form.at("accountId"), "100");
     EXPECT_EQ(app.server.last("accountLogout").form.at("accountToken"), "token-100");
-    for (const char* key : {"aId", "aToken", "TCClassesID", "TCClassesName", "vibration", "TCClickKindergarten",
-                            "isManager", "isLogin_userName"})
+    for (const char* key : {"aId", "aToken", "aRongToken", "TCClassesID", "TCClassesName", "TCClassesID1", "vibration",
+                            "TCClickKindergarten", "isManager", "isLogin_userName"})
         EXPECT_FALSE(d.hasKey(key)) << key;
+    EXPECT_EQ(client.quietHours(), std::nullopt);  // the next user starts with notices on
     EXPECT_FALSE(d.boolForKey("is_Login"));
     EXPECT_FALSE(fnd::FileManager::fileExists(app.documentPath("classfile.txt")));
     EXPECT_NE(client.connectionStatus(), im::ConnectionStatus::Connected);
