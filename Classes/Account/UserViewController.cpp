@@ -273,11 +273,7 @@ void UserViewController::upload(const gfx::Image& picture) {
     if (uploading_) return;
     auto& defaults = fnd::UserDefaults::standard();
     const std::string accountId = defaults.stringForKey("aId");
-    net::FilePart file{"headPic", accountId + ".png", "image/png", picture.pngData()};
-    if (file.bytes.empty()) {
-        // No PNG of the picture: send it as the JPEG it is.
-        file = {"headPic", accountId + ".jpg", "image/jpeg", picture.jpegData(0.4)};
-    }
+    net::FilePart file = avatarFilePart(picture, accountId, 0.4);
     if (file.bytes.empty()) {
         Common::showHUDWithTitle("上传失败", gfx::Image(), 0, 1);
         return;
@@ -313,6 +309,14 @@ void UserViewController::uploaded(const std::weak_ptr<UserViewController>& weak,
     }
     storeAvatarPaths(fnd::json::field(reply, "returnResult"));
     if (auto self = weak.lock()) self->_userTableView->reloadData();
+}
+
+net::FilePart UserViewController::avatarFilePart(const gfx::Image& picture, const std::string& accountId,
+                                               double jpegQuality) {
+    net::FilePart file{"headPic", accountId + ".png", "image/png", picture.pngData()};
+    // No PNG of the picture: send it as the JPEG it is.
+    if (file.bytes.empty()) file = {"headPic", accountId + ".jpg", "image/jpeg", picture.jpegData(jpegQuality)};
+    return file;
 }
 
 void UserViewController::storeAvatarPaths(const nlohmann::json& result) {

@@ -3,6 +3,7 @@
 #include "Classes/Account/UserViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Kindergarten/MyGardenViewController.h"
@@ -15,7 +16,9 @@
 #include "Classes/SchoolClass/MyClassVController.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/Net/ImageLoader.h"
+#include "Platform/Net/JsonReply.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -204,6 +207,7 @@ std::shared_ptr<ui::View> PersonalViewController::viewForHeaderInSection(ui::Tab
     header->addSubview(background);
 
     auto avatarButton = ui::Button::create({{69, 32}, {72, 72}});
+    avatarButton->setTag(kAvatarButtonTag);
     avatarButton->setBackgroundColor(gfx::Color::whiteColor());
     avatarButton->setCornerRadius(34);
     avatarButton->setBorderWidth(1);
@@ -312,4 +316,111 @@ void PersonalViewController::logout() {
 
 std::string PersonalViewController::documentsPath(const std::string& name) {
     return TCHttpTool::documentsPath(name);
+}
+
+// ---- the avatar panel (nothing opens it)
+
+void PersonalViewController::_initPicViews() {
+    if (picView_) return;
+    picView_ = ui::ImageView::create(gfx::Rect{{10, 30}, {300, 200}});
+    picView_->setImage(gfx::Image::named("bg_gray"));
+    picView_->setUserInteractionEnabled(true);
+    picView_->setHidden(true);
+    const std::pair<const char*, void (PersonalViewController::*)()> buttons[] = {
+        {"拍照", &PersonalViewController::openCamera},
+        {"从手机相册选择", &PersonalViewController::openPics},
+        {"取消", &PersonalViewController::canlePics}};
+    double top = 35;
+    for (const auto& [title, action] : buttons) {
+        auto button = ui::Button::create({{70, top}, {160, 30}});
+        button->setTitle(title);
+        button->setTitleColor(gfx::Color::whiteColor());
+        button->titleLabel()->setFont(gfx::Font::system(15));
+        button->setBackgroundImage(Common::doGetBackgroundImg("but_140x34"));
+        button->addAction(
+            [weak = weakSelf<PersonalViewController>(), action](ui::Control&) {
+                if (auto self = weak.lock()) ((*self).*action)();
+            },
+            ui::ControlEvent::TouchUpInside);
+        picView_->addSubview(button);
+        top += 50;
+    }
+    view()->addSubview(picView_);
+}
+
+void PersonalViewController::headerImageChange() {
+    if (picView_) picView_->setHidden(!picView_->isHidden());
+}
+
+void PersonalViewController::canlePics() {
+    if (picView_) picView_->setHidden(true);
+}
+
+void PersonalViewController::openCamera() {
+    if (!ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerController::SourceType::Camera)) return;
+    openPicker(ui::ImagePickerController::SourceType::Camera);
+}
+
+void PersonalViewController::openPics() {
+    openPicker(ui::ImagePickerController::SourceType::PhotoLibrary);
+}
+
+void PersonalViewController::openPicker(ui::ImagePickerController::SourceType source) {
+    auto picker = ui::ImagePickerController::create();
+    picker->sourceType = source;
+    picker->allowsEditing = true;
+    picker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(
+        std::static_pointer_cast<PersonalViewController>(shared_from_this())));
+    presentViewController(picker, true);
+}
+
+void PersonalViewController::imagePickerControllerDidCancel(ui::ImagePickerController& picker) {
+    picker.dismissViewController(true);
+}
+
+void PersonalViewController::imagePickerControllerDidFinishPicking(ui::ImagePickerController& picker,
+                                                                   const dev::PickedImage& picked) {
+    if (Common::GetNetWorkStateShowHUDWithTitle())
+        uploadAvatar(picked.editedImage.isNull() ? picked.originalImage : picked.editedImage);
+    picker.dismissViewController(true);
+}
+
+void PersonalViewController::uploadAvatar(const gfx::Image& picture) {
+    if (uploading_) return;
+    auto& defaults = fnd::UserDefaults::standard();
+    const std::string accountId = defaults.stringForKey("aId");
+    net::FilePart file = UserViewController::avatarFilePart(picture, accountId, 0.03);
+    uploading_ = true;
+    net::HttpClient::shared().postMultipart(
+        dataManager_->hostURL + "updateAccountHead",
+        {{"accountId", accountId}, {"accountToken", defaults.stringForKey("aToken")}, {"clientType", "2"}},
+        {std::move(file)},
+        SignInSession::guarded(net::jsonCompletion(
+            [weak = weakSelf<PersonalViewController>()](const nlohmann::json& reply) {
+                Common::dismissGlobalHUD();
+                if (auto self = weak.lock()) self->showAvatarReply(reply);
+            },
+            [weak = weakSelf<PersonalViewController>()](const net::Error&) {
+                Common::dismissGlobalHUD();
+                if (auto self = weak.lock()) self->uploading_ = false;
+            })));
+    Common::showHUDWithTitle("上传中...");
+}
+
+void PersonalViewController::showAvatarReply(const nlohmann::json& reply) {
+    uploading_ = false;
+    if (!TCHttpTool::succeeded(reply)) {
+        Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
+        return;
+    }
+    UserViewController::storeAvatarPaths(fnd::json::field(reply, "returnResult"));
+    const std::string large =
+        dataManager_->imageAddress(fnd::UserDefaults::standard().stringForKey("ahImgLarge"));
+    net::ImageLoader::shared().removeImage(large);
+    auto button = std::dynamic_pointer_cast<ui::Button>(view()->viewWithTag(kAvatarButtonTag));
+    if (!button) return;
+    net::ImageLoader::shared().setImage(button.get(), large, gfx::Image::named("01_179"),
+                                        [weak = std::weak_ptr<ui::Button>(button)](const gfx::Image& image) {
+                                            if (auto target = weak.lock()) target->setBackgroundImage(image);
+                                        });
 }

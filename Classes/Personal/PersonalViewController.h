@@ -5,7 +5,8 @@
 // notification settings, feedback); the logout, which tells the server and ends the sign-in
 // on the device. Each appearance asks "%@getAccountInfo" for the points and the role, except
 // the one right after the daily tasks' communication row; the rows follow that reply, not
-// the sign-in keys.
+// the sign-in keys. The class also carries an avatar panel (camera or album, then an upload)
+// that no control opens: the avatar is changed on the personal information.
 
 #include <memory>
 #include <optional>
@@ -16,6 +17,8 @@
 
 #include "Classes/Personal/BeansModel.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/ImagePickerController.h"
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 
@@ -24,7 +27,8 @@ class DataManager;
 class PersonalViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
-                               public ui::AlertViewDelegate {
+                               public ui::AlertViewDelegate,
+                               public ui::ImagePickerControllerDelegate {
 public:
     static std::shared_ptr<PersonalViewController> create() { return std::make_shared<PersonalViewController>(); }
     std::string className() const override { return "PersonalViewController"; }
@@ -45,6 +49,18 @@ public:
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;  // 0 "是" logs out
     // The path of a file of the documents folder.
     static std::string documentsPath(const std::string& name);
+
+    // The avatar panel, which nothing opens: built hidden, shown and hidden by
+    // headerImageChange; a picked picture passes the network gate and is uploaded.
+    static constexpr int kAvatarButtonTag = 100;
+    void _initPicViews();
+    void headerImageChange();
+    void openCamera();
+    void openPics();
+    void canlePics();
+    void imagePickerControllerDidFinishPicking(ui::ImagePickerController& picker, const dev::PickedImage& picked) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+    std::shared_ptr<ui::ImageView> picView() const { return picView_; }
 
     // Table.
     int numberOfSectionsInTableView(ui::TableView&) override { return 3; }
@@ -76,6 +92,9 @@ private:
     void push(const std::shared_ptr<ui::ViewController>& screen, bool hidesBottomBar = true);
     void openRow(const std::string& name);
     void logout();
+    void openPicker(ui::ImagePickerController::SourceType source);
+    void uploadAvatar(const gfx::Image& picture);
+    void showAvatarReply(const nlohmann::json& reply);
 
     DataManager* dataManager_ = nullptr;
     std::shared_ptr<ui::TableView> myTableView_;
@@ -84,4 +103,6 @@ private:
     nlohmann::json managerStr_;  // the reply's "isManager" as received, read as an integer
     nlohmann::json typeStr_;     // the reply's "type" as received
     std::string classIdStr_;
+    std::shared_ptr<ui::ImageView> picView_;
+    bool uploading_ = false;
 };
