@@ -367,6 +367,7 @@ void MessageInfoController::rightButtonAction() {
 }
 
 void MessageInfoController::displaySendImage(const std::vector<uint8_t>& imageData) {
+    view()->endEditing();
     auto viewer = ImageViewController::create();
     viewer->setImageData(imageData);
     viewer->hidesBottomBarWhenPushed = true;
@@ -583,6 +584,8 @@ void MessageInfoController::alertViewClickedButtonAtIndex(ui::AlertView&, int in
 // ---- pictures --------------------------------------------------------------------------------
 
 void MessageInfoController::openPicker(ui::ImagePickerController::SourceType source) {
+    // The panel gives way to the picker, as the keyboard does to a screen presented over it.
+    view()->endEditing();
     // A new picker for each choice: the picker builds its view for one source.
     imagePiceker = ui::ImagePickerController::create();
     imagePiceker->allowsEditing = true;
