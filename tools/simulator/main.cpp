@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/Device/AudioInput.h"
 #include "Platform/Device/AudioOutput.h"
+#include "Platform/UI/Renderer.h"
 #include "tools/simulator/DemoChat.h"
 #include "tools/simulator/SdlAudioInput.h"
 #include "tools/simulator/SdlAudioOutput.h"
@@ -30,6 +32,16 @@
 #include "tools/simulator/TourScript.h"
 
 namespace {
+
+// The status bar's clock: the local time now, as the phone shows it ("9:41", "14:05").
+std::string localClock() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", local.tm_hour, local.tm_min);
+    return text;
+}
 
 int usage() {
     std::fprintf(stderr, "usage: tovira_simulator [--tour FILE [--screenshots DIR] [--headless] [--find-seconds N]]\n");
@@ -76,6 +88,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    ui::Renderer::setStatusBarClock(localClock);
 
     fnd::RunLoop& loop = fnd::RunLoop::main();
     loop.adoptCurrentThread();
