@@ -41,14 +41,14 @@ std::vector<std::shared_ptr<TCCalculateFrame>> framesOf(std::vector<BaseModel1> 
 
 std::shared_ptr<ClaMessageViewController> ClaMessageViewController::create(int64_t classId, int64_t messType) {
     auto screen = std::make_shared<ClaMessageViewController>();
-    screen->classID_ = classId;
-    screen->messType_ = static_cast<int>(messType);
+    screen->classId = classId;
+    screen->messType = messType;
     return screen;
 }
 
 void ClaMessageViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    navigationItem().setTitleView(Common::doMyNavigation(messType_ == 2 ? "班级相册" : "班级公告"));
+    navigationItem().setTitleView(Common::doMyNavigation(messType == 2 ? "班级相册" : "班级公告"));
 
     tableView_ = ui::TableView::create(view()->bounds(), ui::TableViewStyle::Plain);
     tableView_->setDataSource(weakSelf<ClaMessageViewController>());
@@ -97,7 +97,7 @@ void ClaMessageViewController::refresh() {
     if (!allDataArr_.empty()) since = FMDataBase::rowKey(allDataArr_.front()->baseModel());
     auto weak = weakSelf<ClaMessageViewController>();
     TCMessageTool::newMessageWith(
-        since, classID_, messType_,
+        since, classId, static_cast<int>(messType),
         [weak](const nlohmann::json& reply) {
             if (auto self = weak.lock()) {
                 self->header_->endRefreshing();
@@ -123,7 +123,7 @@ void ClaMessageViewController::loadMore() {
     const BaseModel1& last = allDataArr_.back()->baseModel();
     auto weak = weakSelf<ClaMessageViewController>();
     TCMessageTool::moreMessageWith(
-        FMDataBase::rowKey(last), classID_, messType_, textOf(last.cmCreateTime),
+        FMDataBase::rowKey(last), classId, static_cast<int>(messType), textOf(last.cmCreateTime),
         [weak](const nlohmann::json& reply) {
             if (auto self = weak.lock()) {
                 self->footer_->endRefreshing();
@@ -368,8 +368,8 @@ void ClaMessageViewController::deleteClickCell(TCTableViewCell& cell, ui::Button
     if (!row) return;
     const BaseModel1 message = allDataArr_[*row]->baseModel();
     const std::string messageId = cell.mesStr;
-    const int type = messType_;
-    const int64_t classId = classID_;
+    const int type = static_cast<int>(messType);
+    const int64_t classID = classId;
     net::FormFields form = signedInFields();
     form.set("messageId", messageId);
     deleting_ = true;
@@ -377,7 +377,7 @@ void ClaMessageViewController::deleteClickCell(TCTableViewCell& cell, ui::Button
     auto weak = weakSelf<ClaMessageViewController>();
     TCHttpTool::POST(
         DataManager::sharedManager().hostURL + "deleteMessage", form,
-        [weak, message, messageId, type, classId](const nlohmann::json& reply) {
+        [weak, message, messageId, type, classID](const nlohmann::json& reply) {
             auto self = weak.lock();
             if (self) {
                 self->deleting_ = false;
@@ -388,7 +388,7 @@ void ClaMessageViewController::deleteClickCell(TCTableViewCell& cell, ui::Button
                 return;
             }
             // The server has deleted it: the cached row goes even when the screen is gone.
-            TCMessageTool::deleMessageWithType(type, classId, message, nullptr);
+            TCMessageTool::deleMessageWithType(type, classID, message, nullptr);
             if (self) self->deleted(messageId);
         },
         [weak](const net::Error&) {
@@ -412,8 +412,8 @@ void ClaMessageViewController::deleted(const std::string& messageId) {
 
 void ClaMessageViewController::addMessage() {
     auto post = AddMessageViewController::create();
-    post->setMessType(messType_);
-    post->setClassID(static_cast<int>(classID_));
+    post->setMessType(static_cast<int>(messType));
+    post->setClassID(static_cast<int>(classId));
     post->setDelegate(std::static_pointer_cast<AddMessageVCDelegate>(
         std::static_pointer_cast<ClaMessageViewController>(shared_from_this())));
     if (auto nav = navigationController()) nav->pushViewController(post, true);

@@ -36,8 +36,8 @@ public:
     static std::shared_ptr<ClaMessageViewController> create(int64_t classId, int64_t messType);
     std::string className() const override { return "ClaMessageViewController"; }
 
-    int64_t classID() const { return classID_; }
-    int messType() const { return messType_; }
+    int64_t classId = 0;   // the class whose messages are listed
+    int64_t messType = 3;  // 2 the class album, 3 the class notices
 
     // The rows shown, newest first, and their message ids.
     const std::vector<std::shared_ptr<TCCalculateFrame>>& allDataArr() const { return allDataArr_; }
@@ -90,8 +90,6 @@ private:
     void hideSpinner();
     void alertViewWithTitle(const std::string& text);
 
-    int64_t classID_ = 0;
-    int messType_ = 3;
     std::vector<std::shared_ptr<TCCalculateFrame>> allDataArr_;
     std::vector<std::string> arrID_;
     std::shared_ptr<ui::TableView> tableView_;

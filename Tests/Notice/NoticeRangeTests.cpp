@@ -82,7 +82,9 @@ TEST_F(NoticeRange, EveryTapEditsTheReadersAndTheMarksFollow) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.tap ? step.tap : "(start)");
-        if (step.tap) ASSERT_TRUE(app.ui.tap(step.tap));
+        if (step.tap) {
+            ASSERT_TRUE(app.ui.tap(step.tap));
+        }
         app.runUntilIdle();
         EXPECT_EQ(readers(), step.readers);
         EXPECT_EQ(marks(), step.marks);
