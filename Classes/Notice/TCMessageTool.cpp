@@ -13,6 +13,28 @@ net::FormFields accountFields() {
     return {{"accountId", fnd::json::text(defaults.objectForKey("aId"))}, {"accountToken", defaults.stringForKey("aToken")}};
 }
 
+// An accepted answer goes into the cache (replacing the cached rows of the type and class
+// when asked to) and to the caller; a refused one leaves the cache alone.
+TCHttpTool::Success answerHandler(int type, int64_t classID, bool replaceCached, TCMessageTool::ErrorCode errorCode,
+                                  TCMessageTool::Success success) {
+    return [=](const nlohmann::json& reply) {
+        if (!TCHttpTool::succeeded(reply)) {
+            if (errorCode) errorCode(reply);
+            return;
+        }
+        TCMessageTool::Rows rows = model::mapper().record(reply).rows();
+        if (replaceCached) FMDataBase::deleteAllwithtype(type, classID);
+        FMDataBase::saveMessage(rows, type, classID);
+        if (success) success(std::move(rows), false);
+    };
+}
+
+TCHttpTool::Failure failureHandler(TCMessageTool::Failure failure) {
+    return [failure = std::move(failure)](const net::Error&) {
+        if (failure) failure();
+    };
+}
+
 }  // namespace
 
 void TCMessageTool::newMessageWith(const std::optional<std::string>& sinceKey, int64_t classID, int type,
@@ -33,21 +55,9 @@ void TCMessageTool::newMessageWith(const std::optional<std::string>& sinceKey, i
     net::FormFields form = accountFields();
     form.set("classId", classID);
     form.set("type", type);
-    TCHttpTool::POST(
-        DataManager::sharedManager().hostURL + "queryMessageList", form,
-        [type, classID, errorCode, success](const nlohmann::json& reply) {
-            if (!TCHttpTool::succeeded(reply)) {
-                if (errorCode) errorCode(reply);
-                return;
-            }
-            Rows rows = model::mapper().record(reply).rows();
-            FMDataBase::deleteAllwithtype(type, classID);
-            FMDataBase::saveMessage(rows, type, classID);
-            if (success) success(std::move(rows), false);
-        },
-        [failure](const net::Error&) {
-            if (failure) failure();
-        });
+    TCHttpTool::POST(DataManager::sharedManager().hostURL + "queryMessageList", form,
+                     answerHandler(type, classID, true, std::move(errorCode), std::move(success)),
+                     failureHandler(std::move(failure)));
 }
 
 void TCMessageTool::moreMessageWith(const std::optional<std::string>& maxKey, int64_t classID, int type,
@@ -65,20 +75,9 @@ void TCMessageTool::moreMessageWith(const std::optional<std::string>& maxKey, in
     form.set("classId", std::to_string(classID));
     form.set("type", std::to_string(type));
     form.set("startTime", lastTime);
-    TCHttpTool::POST(
-        DataManager::sharedManager().hostURL + "queryMessageList?", form,
-        [type, classID, errorCode, success](const nlohmann::json& reply) {
-            if (!TCHttpTool::succeeded(reply)) {
-                if (errorCode) errorCode(reply);
-                return;
-            }
-            Rows rows = model::mapper().record(reply).rows();
-            FMDataBase::saveMessage(rows, type, classID);
-            if (success) success(std::move(rows), false);
-        },
-        [failure](const net::Error&) {
-            if (failure) failure();
-        });
+    TCHttpTool::POST(DataManager::sharedManager().hostURL + "queryMessageList?", form,
+                     answerHandler(type, classID, false, std::move(errorCode), std::move(success)),
+                     failureHandler(std::move(failure)));
 }
 
 void TCMessageTool::deleMessageWithType(int type, int64_t classID, const BaseModel1& message,
