@@ -57,6 +57,18 @@ void Common::dismissGlobalHUD() {
     hideEveryOverlay();
 }
 
+std::shared_ptr<ui::ProgressHUD> Common::showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
+                                                     double time) {
+    if (!view) return nullptr;
+    auto hud = ui::ProgressHUD::showHUDAddedTo(view, true);
+    hud->setMode(ui::ProgressHUDMode::Text);
+    hud->setLabelText(text);
+    hud->setMargin(10);
+    hud->removeFromSuperViewOnHide = true;
+    hud->hide(true, time);
+    return hud;
+}
+
 bool Common::GetNetWorkStateShowHUDWithTitle() {
     hideEveryOverlay();
     if (GetNetWorkState() != "offline") return true;
