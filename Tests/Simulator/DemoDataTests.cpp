@@ -150,7 +150,8 @@ TEST(DemoReplies, AddressBookHoldsThePeopleTheContactsReplyKnows) {
     EXPECT_EQ(twoNumbers, 1);
     EXPECT_EQ(noNumber, 1);
     int friends = 0;
-    for (const auto& row : parsedReplies()["mobileContacts"]["returnResult"]) {
+    const json contacts = parsedReplies()["mobileContacts"]["returnResult"];
+    for (const auto& row : contacts) {
         EXPECT_TRUE(numbers.count(row["number"].get<std::string>())) << row["number"];
         friends += row.value("isFriend", 0);
     }
