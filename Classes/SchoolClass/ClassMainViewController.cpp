@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "Classes/AppShell/Common.h"
+#include "Classes/AppShell/DataCenter.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Notice/ClaMessageViewController.h"
@@ -19,6 +21,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -26,6 +29,8 @@
 void ClassMainViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
     dataManager_ = &DataManager::sharedManager();
+    dataManager_->netWork->setDelegate(
+        std::static_pointer_cast<NetWorkDelegate>(std::static_pointer_cast<ClassMainViewController>(shared_from_this())));
     receiver_ = HomeMessageReceiver::create();
 
     getChatToken();
@@ -222,6 +227,19 @@ void ClassMainViewController::btnClick(int tag) {
     }
     screen->hidesBottomBarWhenPushed = true;
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+void ClassMainViewController::checkVersionUpdate() { dataManager_->netWork->checkUpdateVersion(); }
+
+void ClassMainViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
+    const bool install = (alert.tag() == 112 && index == 0) || (alert.tag() == 111 && index == 1);
+    if (!install) return;
+    const auto& result = fnd::json::field(DataCenter::sharedInstance().myDic, "returnResult");
+    const std::string manifest = fnd::json::text(result, "ivUrl");
+    if (manifest.empty()) return;  // nowhere to install from
+    std::string address = kInstallAddressFormat;
+    address.replace(address.find("%@"), 2, manifest);
+    ui::Application::shared().openURL(address);
 }
 
 std::string ClassMainViewController::dateText(fnd::Date date) {

@@ -5,7 +5,7 @@
 #include "Classes/Account/QRImageMaker.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
-#include "Platform/Device/PhotoLibrary.h"
+#include "Classes/Other/UIImage+Extend.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
@@ -344,7 +344,9 @@ void RosterInfoViewController::hidenQcodeBgView() {
 }
 
 void RosterInfoViewController::savePic() {
-    dev::PhotoLibrary().saveImage(addNewImage(), [](bool) {});
     hidenQcodeBgView();
-    Common::showHUDWithTitle("保存成功", gfx::Image(), 0, 1);
+    // The album's answer decides the message; neither touches the screen.
+    UIImage_Extend::savedPhotosAlbum(
+        addNewImage(), [] { Common::showHUDWithTitle("保存成功", gfx::Image(), 0, 1); },
+        [] { Common::showHUDWithTitle("保存失败", gfx::Image(), 0, 1); });
 }

@@ -7,6 +7,7 @@
 #include "Classes/SchoolClass/ClassQrVController.h"
 #include "Classes/SchoolClass/ClassTearchVController.h"
 #include "Classes/SchoolClass/CreateClassVController.h"
+#include "Classes/SchoolClass/InvitationVController.h"
 #include "Classes/SchoolClass/MyClassVController.h"
 #include "Platform/Graphics/QRCode.h"
 #include "Tests/SchoolClass/ClassScreensSupport.h"
@@ -139,4 +140,16 @@ TEST(ClassDetail, RowsTeachersAndQrPicture) {
     ASSERT_TRUE(visible<ClassTearchVController>(app));
     EXPECT_TRUE(app.ui.shows("王芳"));
     EXPECT_TRUE(app.ui.shows("李静"));
+}
+
+TEST(ClassList, InvitationScreenIsEmpty) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto invitation = InvitationVController::create();
+    ASSERT_TRUE(pushOnKindergartenTab(app, invitation));
+    EXPECT_EQ(app.ui.visibleViewController(), invitation);
+    EXPECT_TRUE(invitation->view()->subviews().empty());
+    app.ui.tapBack();
+    app.runUntilIdle();
+    EXPECT_EQ(app.server.requests().size(), 0u);
 }
