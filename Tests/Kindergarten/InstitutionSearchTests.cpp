@@ -74,6 +74,7 @@ TEST(InstitutionSearch, RowsAndTheCardFromTheReply) {
     }
     app.screenshot("institution-search");
 
+    const auto requestDelegate = DataManager::sharedManager().netWork->delegate();
     ASSERT_TRUE(app.ui.tap("彩虹幼儿园"));
     app.runUntilIdle();
     auto card = visible<InstitutionDetailsViewController>(app);
@@ -85,7 +86,8 @@ TEST(InstitutionSearch, RowsAndTheCardFromTheReply) {
     EXPECT_TRUE(app.ui.shows("彩虹幼儿园的介绍"));
     EXPECT_TRUE(card->gradeImageView()->isHidden());
     EXPECT_TRUE(card->brandNameLabel()->isHidden());
-    EXPECT_FALSE(DataManager::sharedManager().netWork->delegate());
+    // The older request object keeps the delegate it had (the add-friend form's replies stay there).
+    EXPECT_EQ(DataManager::sharedManager().netWork->delegate(), requestDelegate);
     app.runUntil([&] { return app.server.count("/images/school/102.png") > 0; });
     EXPECT_GE(app.server.count("/images/school/102.png"), 1);  // the logo, from the image host
 

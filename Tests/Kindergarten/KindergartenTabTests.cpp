@@ -175,3 +175,24 @@ TEST(KindergartenTab, AdministratorWithoutSchoolIdOpensKindergartenScreensWithZe
     ASSERT_TRUE(visible<ClassListVController>(app));
     EXPECT_EQ(app.server.last("queryClassList").form.at("schoolId"), "0");
 }
+
+TEST(KindergartenTab, TheNextAccountDoesNotInheritTheTabsClass) {
+    AppHarness app;
+    app.defaults().setInteger(13, "TCClassesID1");
+    app.defaults().setString("中二班", "TCClassesName1");
+    signIn(app, Role::Employee);
+    EXPECT_EQ(visible<KindergartenVController>(app)->titleText(), "中二班");
+
+    // The sign-in ends on a reply that says it is no longer valid; another teacher signs in.
+    app.server.reply("schoolTeacherList", {{"result", 0}, {"errorCode", 99}});
+    ASSERT_TRUE(app.ui.tap("老师管理"));
+    app.runUntilIdle();
+    EXPECT_EQ(app.rootClassName(), "LogAndRegViewController");
+    app.advance(1.01);
+    signIn(app, Role::Teacher);
+    EXPECT_EQ(visible<KindergartenVController>(app)->titleText(), "请选择班级");
+    ASSERT_TRUE(app.ui.tap("审核学员"));
+    app.runUntilIdle();
+    EXPECT_EQ(app.ui.toastText().value_or(""), "请先选择班级");
+    EXPECT_EQ(app.server.count("getApplyClassList"), 0);
+}
