@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/ModalPanel.h"
@@ -30,6 +31,9 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
 bool matchesText(const View& v, const std::string& text) {
     for (auto& t : v.searchableTexts())
         if (t == text) return true;
+    // A button without a title, showing only a picture, goes by the picture's name.
+    if (auto* button = dynamic_cast<const Button*>(&v); button && !text.empty() && button->currentTitle().empty())
+        return button->currentImage().name() == text || button->currentBackgroundImage().name() == text;
     return false;
 }
 }  // namespace

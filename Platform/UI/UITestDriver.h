@@ -35,7 +35,8 @@ public:
     // Finding, among the views a person can see: the key window's tree without hidden or
     // transparent views, the topmost layer first (alerts, overlays, presented screens, then
     // the screen below), each layer in tree order. Texts match exactly: a label's text, a
-    // button's title, a field's text or placeholder, a segment's title.
+    // button's title, a field's text or placeholder, a segment's title; a button without a
+    // title also matches the asset name of its picture ("add").
     std::shared_ptr<View> find(const std::string& text) const;
     std::vector<std::shared_ptr<View>> findAll(const std::string& text) const;
     std::shared_ptr<View> findTag(int tag) const;

@@ -3,7 +3,8 @@
 // A tour is a file, or a folder of section files (*.txt) walked one after another in name order;
 // each section starts where the one before it ended.
 //
-//   tap <text>          taps the control or view showing the text (a title, a label, a placeholder)
+//   tap <text>          taps the control or view showing the text (a title, a label, a placeholder,
+//                       the picture's name of a button without a title)
 //   type <text>         types the text into the field being edited
 //   wait <seconds>      lets the app run
 //   expect <text>       the screen shows the text (waits for it a few seconds)
