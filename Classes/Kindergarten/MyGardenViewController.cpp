@@ -13,9 +13,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
 
-bool MyGardenViewController::isManager() const {
-    return isManager_ && fnd::text::integerValue(*isManager_) == 1;
-}
+bool MyGardenViewController::forManager() const { return fnd::text::integerValue(isManager) == 1; }
 
 void MyGardenViewController::viewDidLoad() {
     navigationItem().setTitleView(Common::doMyNavigation("我的园所"));
@@ -49,7 +47,7 @@ void MyGardenViewController::createTishiView() {
 }
 
 void MyGardenViewController::getinstion() {
-    TCHttpTool::POST(SchoolClassRequest::url(isManager() ? "mySchool" : "myInstitution"),
+    TCHttpTool::POST(SchoolClassRequest::url(forManager() ? "mySchool" : "myInstitution"),
                      SchoolClassRequest::signedInFields(),
                      [weak = weakSelf<MyGardenViewController>()](const nlohmann::json& reply) {
                          auto self = weak.lock();
@@ -69,7 +67,7 @@ void MyGardenViewController::showList(const nlohmann::json& reply) {
     if (result.is_null()) return;
     // Each answer is the whole list: it replaces the rows shown.
     GardenArray_ = nlohmann::json::array();
-    if (isManager()) {
+    if (forManager()) {
         for (const auto& province : fnd::json::array(result))
             for (const auto& school : fnd::json::array(province, "schoolList")) GardenArray_.push_back(school);
     } else if (listsInstitutionReply()) {

@@ -6,7 +6,6 @@
 // created or changed meanwhile shows on the way back.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,8 +24,9 @@ public:
     }
     std::string className() const override { return "MyGardenViewController"; }
 
-    // The account's manager flag as the opener has it ("1": a manager).
-    void setIsManager(std::optional<std::string> isManager) { isManager_ = std::move(isManager); }
+    // The account's manager flag as text, as the opener has it ("1": a manager; empty: none).
+    void setIsManager(const std::string& flag) { isManager = flag; }
+    std::string isManager;
     const nlohmann::json& GardenArray() const { return GardenArray_; }
     std::shared_ptr<ui::View> tishiView() const { return tishiView_; }
 
@@ -44,9 +44,9 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    bool isManager() const;
+    bool forManager() const;
     // What the institution list does differently.
-    virtual bool showsAddButton() const { return isManager(); }
+    virtual bool showsAddButton() const { return forManager(); }
     virtual gfx::Rect tableFrame() const;
     virtual bool usesTenPointHeader() const { return true; }
     virtual void createTishiView();
@@ -59,7 +59,6 @@ private:
     void createTV();
     void showList(const nlohmann::json& reply);
 
-    std::optional<std::string> isManager_;
     nlohmann::json GardenArray_ = nlohmann::json::array();
     std::shared_ptr<ui::TableView> gardenTV_;
 };

@@ -27,10 +27,10 @@ nlohmann::json province(int id, const std::string& name, const nlohmann::json& s
 }
 
 template <class List = MyGardenViewController>
-std::shared_ptr<List> openList(AppHarness& app, std::optional<std::string> isManager, Role role = Role::Manager) {
+std::shared_ptr<List> openList(AppHarness& app, const std::string& isManager, Role role = Role::Manager) {
     app.signInAs(role);
     auto list = List::create();
-    list->setIsManager(std::move(isManager));
+    list->setIsManager(isManager);
     return pushOnKindergartenTab(app, list);
 }
 
@@ -110,7 +110,7 @@ TEST(MyGardens, EmptyRefusedFailedAndNullRepliesByHintAndToast) {
 }
 
 TEST(MyGardens, AdministratorGetsTheOneKindergartenWithoutAddButton) {
-    for (const std::optional<std::string>& flag : {std::optional<std::string>("0"), std::optional<std::string>()}) {
+    for (const std::string flag : {"0", ""}) {
         AppHarness app;
         nlohmann::json record = school(15, "");
         record.erase("schName");
