@@ -105,6 +105,9 @@ void RosterInfoViewController::_initViews() {
     bindNameBgView_ = list;
 
     double separatorTop = kPhotoTop + kPhotoSide + 20;
+    // The separator stays clear of the names: a second or third one reaches below the photo.
+    for (const auto& row : list->subviews())
+        separatorTop = std::max(separatorTop, list->frame().origin.y + bottomOf(*row) + 5);
     if (accounts > 3) {
         auto more = ui::Button::create({{kListLeft - 5, bottomOf(*list) + 3}, {40, 25}});
         more->setTitle("...");

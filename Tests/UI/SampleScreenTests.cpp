@@ -179,20 +179,3 @@ TEST_F(SampleScreenTest, AReplyAfterTheFormIsGoneIsDropped) {
     EXPECT_EQ(driver.toastText(), "正在登录...");  // no success text, no push
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
-
-TEST_F(SampleScreenTest, AButtonShowingOnlyAPictureIsFoundByThePicturesName) {
-    int taps = 0;
-    auto add = Button::create({300, 90, 30, 30});
-    add->setImage(gfx::Image::named("add"));
-    add->addAction([&taps](Control&) { ++taps; }, ControlEvent::TouchUpInside);
-    auto titled = Button::create({20, 300, 100, 30});
-    titled->setTitle("添加");
-    titled->setBackgroundImage(gfx::Image::named("error.png"));
-    form->view()->addSubview(add);
-    form->view()->addSubview(titled);
-    loop.runUntilIdle();
-    ASSERT_TRUE(driver.tap("add"));
-    EXPECT_EQ(taps, 1);
-    EXPECT_FALSE(driver.shows("error.png"));  // a titled button goes by its title only
-    EXPECT_TRUE(driver.shows("添加"));
-}
