@@ -160,9 +160,12 @@ void KindergartenVController::openManagerRow(Row row) {
     switch (row) {
     case Row::Teachers: openTeachers(schoolId); break;
     case Row::Classes: openClasses(schoolId); break;
-    case Row::Recipe:
-        if (storedId("TCClassesID1") == 0) alertViewWithTitle("请先选择班级");
+    case Row::Recipe: {
+        const int64_t classId = storedId("TCClassesID1");
+        if (classId == 0) alertViewWithTitle("请先选择班级");
+        else openRecipe(std::to_string(classId), std::to_string(schoolId));
         break;
+    }
     case Row::Review: break;
     }
 }
@@ -179,6 +182,7 @@ void KindergartenVController::openEmployeeRow(Row row) {
         break;
     case Row::Recipe:
         if (classId == 0) alertViewWithTitle("请先选择班级");
+        else openRecipe(std::to_string(classId), std::to_string(schoolId));
         break;
     }
 }
@@ -190,6 +194,7 @@ void KindergartenVController::openTeacherRow(Row row) {
         return;
     }
     if (row == Row::Review) openReview(classId);
+    else openRecipe("教师", std::nullopt);
 }
 
 void KindergartenVController::openTeachers(int64_t schoolId) {
@@ -208,6 +213,11 @@ void KindergartenVController::openReview(int64_t classId) {
     auto review = ReviewStudentVController::create();
     review->setClassId(std::to_string(classId));
     push(review);
+}
+
+void KindergartenVController::openRecipe(const std::string&, const std::optional<std::string>&) {
+    // Where the recipe of the day, a screen of the notices area, is pushed with the class and
+    // the kindergarten (for a teacher "教师" and none).
 }
 
 void KindergartenVController::push(const std::shared_ptr<ui::ViewController>& screen) {

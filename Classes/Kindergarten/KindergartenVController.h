@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
     void openTeachers(int64_t schoolId);
     void openClasses(int64_t schoolId);
     void openReview(int64_t classId);
+    void openRecipe(const std::string& classId, const std::optional<std::string>& schoolId);
     void push(const std::shared_ptr<ui::ViewController>& screen);
 
     std::shared_ptr<ui::TableView> tableView_;
