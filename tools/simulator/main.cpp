@@ -23,9 +23,11 @@
 #include "Platform/Device/AddressBook.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/Device/AudioInput.h"
 #include "Platform/Device/AudioOutput.h"
 #include "Platform/UI/Renderer.h"
 #include "tools/simulator/DemoChat.h"
+#include "tools/simulator/SdlAudioInput.h"
 #include "tools/simulator/SdlAudioOutput.h"
 #include "tools/simulator/Simulator.h"
 #include "tools/simulator/SimulatorWindow.h"
@@ -103,8 +105,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // Voice messages are heard through the machine's loudspeaker when it has one.
-    if (window) dev::AudioOutput::install(SdlAudioOutput::open());
+    // Voice messages are heard through the machine's loudspeaker and recorded from its
+    // microphone when it has them.
+    if (window) {
+        dev::AudioOutput::install(SdlAudioOutput::open());
+        dev::AudioInput::install(SdlAudioInput::open());
+    }
     Simulator simulator(window.get(), std::cout);
     simulator.setDemoChat(DemoChat::fromEnvironment());
     std::thread([stopSignals, &simulator] {
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
     int status = simulator.run();
     application.terminate();
     dev::AudioOutput::install(nullptr);
+    dev::AudioInput::install(nullptr);
     window.reset();
     std::fflush(stdout);
     std::_Exit(status);
