@@ -65,9 +65,10 @@ public:
     static std::string doGetMessageDate(const std::string& text);
 
     // The sign-in keys from a login reply's "returnResult"; then the defaults are written out.
-    // No password is ever stored.
+    // No password is ever stored. Starts a new sign-in session (SignInSession).
     static void saveUserData(const nlohmann::json& reply);
-    // Removes the account's keys (keeps "aRongToken", "aeSchoolId" and "isManager").
+    // Removes the account's keys (keeps "aRongToken", "aeSchoolId" and "isManager"); the
+    // session of those keys ends, so replies to its requests are dropped.
     static void clearAllData();
 
 private:
