@@ -73,17 +73,26 @@ std::recursive_mutex& textLock() {
     return mutex;
 }
 
-PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr) {
+PangoContext* createTextContext(cairo_t* cr) {
+    PangoContext* context = pango_font_map_create_context(fontMap());
+    configureContext(context);
+    pango_cairo_update_context(cr, context);
+    return context;
+}
+
+PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr,
+                              PangoContext* drawingContext) {
     PangoContext* context;
-    if (cr) {
-        context = pango_font_map_create_context(fontMap());
-        configureContext(context);
-        pango_cairo_update_context(cr, context);
+    if (cr && drawingContext) {
+        context = drawingContext;
+        pango_cairo_update_context(cr, context);  // the transform may have changed since
+    } else if (cr) {
+        context = createTextContext(cr);
     } else {
         context = measuringContext();
     }
     PangoLayout* layout = pango_layout_new(context);
-    if (cr) g_object_unref(context);  // the layout keeps it
+    if (cr && !drawingContext) g_object_unref(context);  // the layout keeps it
 
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, kFontFamily);
