@@ -37,6 +37,10 @@ PangoFontMap* fontMap() {
             std::cerr << "gfx: the font configuration could not be loaded\n";
         if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kFontFile)))
             std::cerr << "gfx: font " << kFontFile << " is missing (install fonts-wqy-microhei)\n";
+        // Our configuration is the process's: whatever initialises fontconfig (Pango does, on
+        // a thread of its own, and waits for it) then finds it made and never reads the
+        // system's configuration and fonts.
+        FcConfigSetCurrent(config);
         PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), config);
         FcConfigDestroy(config);  // the font map holds its own reference
