@@ -1,7 +1,10 @@
 #pragma once
 // The five ways the sign-in ends on the device. Each form also detaches the messaging
-// client's observers (no screen that is gone is ever called) and removes the class chooser's
-// files "classfile.txt" and "permission.data". Main loop only.
+// client's observers (no screen that is gone is ever called), removes the class chooser's
+// files "classfile.txt" and "permission.data", and forgets what would carry one account's
+// messaging and class choice over to the next: the messaging token "aRongToken" (a login
+// writes a fresh one), "TCClassesID1", "TCClassesName1" and the client's quiet hours.
+// Main loop only.
 //
 //   full      the messaging client reports the session taken over (status 6)
 //   logout    the personal tab's logout: tells the server, then the full form without toast
@@ -26,6 +29,7 @@ private:
     static void removeChosenClassesAndRoles(const char* ninthKey);
     static void resetOtherLoginFlags();
     static void removeClassFiles();
+    static void forgetAccountLeftovers();
     static void detachMessagingObservers();
     static void tearDownMessaging();
     static void setRoot(Root root);
