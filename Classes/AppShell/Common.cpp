@@ -63,10 +63,10 @@ void Common::dismissGlobalHUD() {
     hideEveryOverlay();
 }
 
-std::shared_ptr<ui::ProgressHUD> Common::showTextToast(const std::shared_ptr<ui::View>& navigationView,
-                                                       const std::string& text, double time) {
-    if (!navigationView) return nullptr;
-    auto hud = ui::ProgressHUD::showHUDAddedTo(navigationView, true);
+std::shared_ptr<ui::ProgressHUD> Common::showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
+                                                     double time) {
+    if (!view) return nullptr;
+    auto hud = ui::ProgressHUD::showHUDAddedTo(view, true);
     hud->setMode(ui::ProgressHUDMode::Text);
     hud->setLabelText(text);
     hud->setMargin(10);

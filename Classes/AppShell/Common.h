@@ -25,10 +25,10 @@ public:
     // The busy message (spinner and title) on the key window, until something hides it.
     static std::shared_ptr<ui::ProgressHUD> showHUDWithTitle(const std::string& title);
     static void dismissGlobalHUD();
-    // The text-only toast a screen shows on its navigation controller's view (margin 10,
-    // hidden after `time` seconds), so it stays while the stack pops below it.
-    static std::shared_ptr<ui::ProgressHUD> showTextToast(const std::shared_ptr<ui::View>& navigationView,
-                                                          const std::string& text, double time = 2);
+    // A screen's own text-only toast over `view` (margin 10), gone after `time` seconds. It
+    // leaves the other overlays alone.
+    static std::shared_ptr<ui::ProgressHUD> showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
+                                                        double time);
 
     // The network gate: hides every overlay; offline shows "无网络连接" for a second and
     // answers false, and the caller sends nothing.

@@ -378,5 +378,5 @@ void AddMessageViewController::sent(const nlohmann::json& reply) {
 }
 
 void AddMessageViewController::alertViewWithTitle(const std::string& text) {
-    if (auto nav = navigationController()) Common::showTextToast(nav->view(), text);
+    if (auto nav = navigationController()) Common::showTextHUD(nav->view(), text, 2);
 }

@@ -433,5 +433,5 @@ void ClaMessageViewController::hideSpinner() {
 }
 
 void ClaMessageViewController::alertViewWithTitle(const std::string& text) {
-    if (auto nav = navigationController()) Common::showTextToast(nav->view(), text);
+    if (auto nav = navigationController()) Common::showTextHUD(nav->view(), text, 2);
 }

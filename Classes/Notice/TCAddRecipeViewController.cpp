@@ -270,5 +270,5 @@ void TCAddRecipeViewController::finishUploading() {
 }
 
 void TCAddRecipeViewController::alertViewWithTitle(const std::string& text) {
-    if (auto nav = navigationController()) Common::showTextToast(nav->view(), text);
+    if (auto nav = navigationController()) Common::showTextHUD(nav->view(), text, 2);
 }

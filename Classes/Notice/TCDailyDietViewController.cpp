@@ -268,5 +268,5 @@ void TCDailyDietViewController::hideSpinner() {
 }
 
 void TCDailyDietViewController::alertViewWithTitle(const std::string& text) {
-    if (auto nav = navigationController()) Common::showTextToast(nav->view(), text);
+    if (auto nav = navigationController()) Common::showTextHUD(nav->view(), text, 2);
 }

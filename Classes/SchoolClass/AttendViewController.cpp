@@ -212,12 +212,5 @@ void AttendViewController::addQueryAtteList(net::HttpClient& client) {
 }
 
 void AttendViewController::alertViewWithTitle(const std::string& text) {
-    auto nav = navigationController();
-    if (!nav) return;
-    auto hud = ui::ProgressHUD::showHUDAddedTo(nav->view(), true);
-    hud->setMode(ui::ProgressHUDMode::Text);
-    hud->setLabelText(text);
-    hud->setMargin(10);
-    hud->removeFromSuperViewOnHide = true;
-    hud->hide(true, 2);
+    if (auto nav = navigationController()) Common::showTextHUD(nav->view(), text, 2);
 }
