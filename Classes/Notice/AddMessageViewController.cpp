@@ -8,6 +8,7 @@
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/GWLPhotoLibrayController.h"
 #include "Classes/AppShell/SignOut.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Notice/RangeViewController.h"
 #include "Classes/Other/MyMD5.h"
@@ -341,7 +342,7 @@ void AddMessageViewController::doRight() {
     auto weak = weakSelf<AddMessageViewController>();
     net::HttpClient::shared().postMultipart(
         DataManager::sharedManager().hostURL + "addMessage", form, std::move(files),
-        net::jsonCompletion(
+        SignInSession::guarded(net::jsonCompletion(
             [weak, listener = delegate](const nlohmann::json& reply) {
                 auto self = weak.lock();
                 if (self) self->finishSending();
@@ -357,7 +358,7 @@ void AddMessageViewController::doRight() {
             },
             [weak](const net::Error&) {
                 if (auto self = weak.lock()) self->finishSending();
-            }));
+            })));
 }
 
 void AddMessageViewController::finishSending() {

@@ -7,6 +7,7 @@
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/ImageViewController.h"
 #include "Classes/AppShell/SignOut.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Notice/AddMessageViewController.h"
 #include "Classes/Notice/FMDataBase.h"
@@ -312,7 +313,7 @@ void ClaMessageViewController::sendReply() {
     auto weak = weakSelf<ClaMessageViewController>();
     net::HttpClient::shared().postForm(
         DataManager::sharedManager().hostURL + "replyMessage", form,
-        net::jsonCompletion(
+        SignInSession::guarded(net::jsonCompletion(
             [weak](const nlohmann::json& reply) {
                 auto self = weak.lock();
                 if (self) {
@@ -331,7 +332,7 @@ void ClaMessageViewController::sendReply() {
                     self->replying_ = false;
                     self->hideSpinner();
                 }
-            }));
+            })));
 }
 
 // An accepted reply goes to the end of its message's replies and every row is laid out again;
