@@ -212,6 +212,11 @@ TEST_F(TourRun, AStepThatFindsNothingFailsTheTourLoudly) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("line 2: tap 登录: ok"), std::string::npos) << out;
+    // A screenshot's line names the screen it shows, so a walk tells which screens it reached.
+    EXPECT_NE(out.find("line 1: screenshot start: ok " + (folder / "shots" / "start.png").string() +
+                       " screen LogAndRegViewController\n"),
+              std::string::npos)
+        << out;
     EXPECT_TRUE(std::filesystem::exists(folder / "shots" / "start.png"));
     EXPECT_FALSE(std::filesystem::exists(folder / "shots" / "never.png"));
 }

@@ -111,7 +111,7 @@ bool TourRunner::perform(const TourStep& step, double now) {
         if (!window || !ui::Renderer::render(window).writePng(path)) {
             fail(step, "cannot write " + path);
         } else {
-            log_ << step.describe() << ": ok " << path << std::endl;
+            log_ << step.describe() << ": ok " << path << " screen " << visibleScreen() << std::endl;
         }
         return true;
     }
@@ -225,6 +225,16 @@ void TourRunner::fail(const TourStep& step, const std::string& why) {
     failure_ = step.describe() + ": FAILED: " + why;
     log_ << failure_ << std::endl;
     status_ = Status::Failed;
+}
+
+// The class of the screen a person sees, with the child screens it shows inside itself.
+std::string TourRunner::visibleScreen() const {
+    auto screen = driver_.visibleViewController();
+    if (!screen) return "(none)";
+    std::string name = screen->className();
+    for (const auto& child : screen->childViewControllers())
+        if (child->isOnScreen()) name += " + " + child->className();
+    return name;
 }
 
 std::string TourRunner::visibleTexts() const {

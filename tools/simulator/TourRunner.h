@@ -4,7 +4,8 @@
 // for its text (or picture name) for a few seconds (replies take time), scrolls a view below
 // the fold into reach as a person drags a list, checks that a finger at the view's centre lands
 // on the phone's screen and reaches it, and fails loudly otherwise; a point to tap, drag or
-// scroll at must lie on the screen; typed text is checked in the field.
+// scroll at must lie on the screen; typed text is checked in the field. A screenshot's line
+// names the class of the screen shown, so a walk of the tour tells which screens it reached.
 
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,7 @@ private:
     std::shared_ptr<ui::View> tapTarget(const std::string& text) const;
     void fail(const TourStep& step, const std::string& why);
     std::string visibleTexts() const;
+    std::string visibleScreen() const;
 
     std::vector<TourStep> steps_;
     std::filesystem::path folder_;
