@@ -170,6 +170,7 @@ TEST_F(TourRun, WalksTheWholeTourInAWindow) {
     std::string host = "http://127.0.0.1:" + std::to_string(port);
     int status = runTour(kTour, {{"TOVIRA_API_HOST", host},
                                  {"TOVIRA_IMAGE_HOST", host},
+                                 {"TOVIRA_POINTS_HOST", host},
                                  {"TOVIRA_BROKER_HOST", "127.0.0.1"},
                                  {"TOVIRA_BROKER_PORT", "1"},
                                  {"TOVIRA_BROKER_TLS", "0"},
