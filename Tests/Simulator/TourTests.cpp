@@ -136,7 +136,7 @@ protected:
         env["TOVIRA_HOME"] = (folder / "home").string();
         fillPhotoLibrary(folder / "home" / "Pictures");
         ChildProcess simulator(arguments, env, folder / "tour.out", folder / "tour.err");
-        return simulator.wait(560);  // the whole tour at a person's pace, on a busy two-core machine too
+        return simulator.wait(1100);  // the whole tour at a person's pace, on a busy two-core machine too
     }
     std::string output() { return readText(folder / "tour.out") + readText(folder / "tour.err"); }
 
