@@ -81,6 +81,7 @@ void Application::becomeActive() {
 
 void Application::terminate() {
     if (auto d = delegate_) d->willTerminate(*this);
+    fnd::UserDefaults::standard().writePending();  // the process ends without destructors
 }
 
 void Application::registerWindow(const std::shared_ptr<Window>& w) {

@@ -49,7 +49,7 @@ TEST_F(ApplicationTest, LifeCycleEventsArriveInThePhonesOrder) {
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
 }
 
-TEST_F(ApplicationTest, DefaultsChangedBeforeTheBackgroundAreOnDisk) {
+TEST_F(ApplicationTest, DefaultsChangedBeforeTheBackgroundOrTheEndAreOnDisk) {
     TemporaryFolder folder;
     fnd::AppContainer::useRoot(folder.path + "/container");
     fnd::UserDefaults::resetStandard();
@@ -57,8 +57,11 @@ TEST_F(ApplicationTest, DefaultsChangedBeforeTheBackgroundAreOnDisk) {
     app.launch();
     fnd::UserDefaults::standard().setString("小一班", "TCClassesName1");
     app.enterBackground();  // no turn of the loop ran: the write is not left to it
-    fnd::UserDefaults onDisk(fnd::AppContainer::userDefaultsPath());
-    EXPECT_EQ(onDisk.stringForKey("TCClassesName1"), "小一班");
+    EXPECT_EQ(fnd::UserDefaults(fnd::AppContainer::userDefaultsPath()).stringForKey("TCClassesName1"), "小一班");
+    app.becomeActive();
+    fnd::UserDefaults::standard().setInteger(12, "TCClassesID1");
+    app.terminate();
+    EXPECT_EQ(fnd::UserDefaults(fnd::AppContainer::userDefaultsPath()).integerForKey("TCClassesID1"), 12);
     fnd::AppContainer::useRoot(std::nullopt);
     fnd::UserDefaults::resetStandard();
 }
