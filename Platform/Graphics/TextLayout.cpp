@@ -21,13 +21,13 @@ constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 
 // A fontconfig of our own: no system configuration, no other fonts. The one face has no bold
 // style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The font's
-// folder is read through fontconfig's caches (the system's, made when the font was installed,
-// else the user's): scanning the font file itself costs a third of the app's start.
+// folder is read through the system's fontconfig cache, made when the font was installed
+// (scanning the font file itself costs a third of the app's start); without a valid cache it
+// is scanned as before, and nothing is written.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
   <match target="font">
     <test name="weight" compare="less_eq"><const>medium</const></test>
     <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
