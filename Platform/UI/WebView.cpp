@@ -4,10 +4,14 @@
 #include <cctype>
 
 #include "Platform/Net/HttpClient.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
 
 namespace ui {
 
 namespace {
+constexpr double kNavigationBarHeight = 44;
+
 WebView::Loader& loaderSlot() {
     static WebView::Loader loader;
     return loader;
@@ -88,10 +92,17 @@ std::string WebView::titleOfPage(const std::string& html) {
     return title;
 }
 
+// A page under the status and navigation bars starts below them, as the phone's web view
+// insets its content.
 void WebView::layoutSubviews() {
     double w = bounds().width();
+    double underBars = 0;
+    if (auto shown = window()) {
+        const double top = convertPointTo({0, 0}, shown.get()).y;
+        underBars = std::max(0.0, Screen::statusBarHeight + kNavigationBarHeight - top);
+    }
     gfx::Size s = titleLabel_->sizeThatFits({w - 30, 0});
-    titleLabel_->setFrame({15, 15, w - 30, s.height});
+    titleLabel_->setFrame({15, underBars + 15, w - 30, s.height});
 }
 
 }  // namespace ui

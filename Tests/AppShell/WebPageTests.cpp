@@ -43,6 +43,11 @@ TEST_F(WebPage, PointsPageLoadsItsFixedAddressWhateverWasSet)
     auto title = std::dynamic_pointer_cast<ui::Label>(page->navigationItem().titleView());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Zorbel豆说明");
+    // The page covers the whole screen; what it shows starts below the bars.
+    for (const auto& label : app.ui.findAll<ui::Label>()) {
+        if (label->text() != "豆豆规则") continue;
+        EXPECT_GE(label->convertRectTo(label->bounds(), app.window().get()).y(), 64);
+    }
     app.screenshot("points-page");
 }
 
