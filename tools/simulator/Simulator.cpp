@@ -29,13 +29,15 @@ Simulator::Simulator(SimulatorWindow* window, std::ostream& log) : window_(windo
 TourRunner::Actions Simulator::tourActions() {
     TourRunner::Actions actions;
     if (!window_) {
-        actions.tap = [this](const std::shared_ptr<ui::View>& view, gfx::Point) { driver_.tap(view); };
+        actions.tap = [this](const std::shared_ptr<ui::View>& view, gfx::Point, const std::string& text) {
+            driver_.tap(view, text);
+        };
         actions.type = [this](const std::string& text) { driver_.type(ui::View::firstResponder(), text); };
         actions.back = [this] { driver_.swipeBack(); };
         return actions;
     }
     Uint32 windowId = window_->id();
-    actions.tap = [this, windowId](const std::shared_ptr<ui::View>&, gfx::Point point) {
+    actions.tap = [this, windowId](const std::shared_ptr<ui::View>&, gfx::Point point, const std::string&) {
         SDL_Point at = window_->windowPosition(point);
         for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event event{};
@@ -91,6 +93,7 @@ bool Simulator::turn() {
     }
     double now = secondsNow();
     touch_.tick(now);
+    if (chat_) chat_->tick();
     if (pumpRunLoop()) dirty_ = true;
     if (tour_) {
         bool idle = fnd::RunLoop::main().runUntilIdle(0);

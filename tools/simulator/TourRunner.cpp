@@ -98,7 +98,7 @@ std::shared_ptr<ui::View> TourRunner::tapTarget(const std::string& text) const {
     auto all = driver_.findAll(text);
     for (auto& view : all)
         if (std::dynamic_pointer_cast<ui::Control>(view)) return view;
-    return all.empty() ? nullptr : all.front();
+    return driver_.find(text);  // the one a finger lands on when several show the text
 }
 
 bool TourRunner::tap(const TourStep& step, double now) {
@@ -109,7 +109,7 @@ bool TourRunner::tap(const TourStep& step, double now) {
         fail(step, "nothing shows \"" + step.argument + "\"; visible: " + visibleTexts());
         return true;
     }
-    gfx::Point centre = view->convertPointTo(view->bounds().center(), window.get());
+    gfx::Point centre = driver_.tapPoint(view, step.argument);
     auto hit = window->hitTest(centre);
     // A finger at the centre must land in the view's own layer, not on an alert or overlay above it.
     if (!hit || layerOf(hit, window.get()) != layerOf(view, window.get())) {
@@ -117,7 +117,7 @@ bool TourRunner::tap(const TourStep& step, double now) {
         return true;
     }
     log_ << step.describe() << ": ok " << view->className() << " at " << centre.x << "," << centre.y << std::endl;
-    actions_.tap(view, centre);
+    actions_.tap(view, centre, step.argument);
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
 
     // How a step reaches the app: through the window's events, or straight through the driver.
     struct Actions {
-        std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow)> tap;
+        // `text` is what the step looks for (a segment's title taps that segment).
+        std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow, const std::string& text)> tap;
         std::function<void(const std::string& text)> type;
         std::function<void()> back;
     };

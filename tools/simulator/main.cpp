@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "Classes/AppShell/AppDelegate.h"
+#include "Classes/Message/ChatStore.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/Device/AudioOutput.h"
@@ -90,7 +91,10 @@ int main(int argc, char** argv) {
     // Voice messages are heard through the machine's loudspeaker when it has one.
     if (window) dev::AudioOutput::install(SdlAudioOutput::open());
     Simulator simulator(window.get(), std::cout);
-    simulator.setDemoChat(DemoChat::fromEnvironment());
+    if (auto chat = DemoChat::fromEnvironment()) {
+        chat->setGreetingWanted([] { return ChatStore::current().conversations().empty(); });
+        simulator.setDemoChat(std::move(chat));
+    }
     std::thread([stopSignals, &simulator] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
