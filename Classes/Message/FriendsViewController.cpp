@@ -4,6 +4,7 @@
 
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/Message/CellContent.h"
 #include "Classes/Message/ChatBubbleStyle.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/FriendInfoViewController.h"
@@ -52,6 +53,7 @@ void FriendsViewController::viewDidLoad() {
     auto add = ui::Button::create({{screen.width - 58, screen.height - 64 - 49 - 60}, {40, 40}});
     add->setBackgroundImage(gfx::Image::named("addFriend"));
     add->setBackgroundColor(gfx::Color::clear());
+    add->accessibilityLabel = "添加好友";
     add->addAction(
         [weak = weakSelf<FriendsViewController>()](ui::Control&) {
             if (auto self = weak.lock()) self->addbuttonAction();
@@ -220,7 +222,7 @@ std::shared_ptr<ui::TableViewCell> FriendsViewController::cellForRowAtIndexPath(
                                                                                 ui::IndexPath ip) {
     auto cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, kCellIdentifier);
-    for (auto view : std::vector(cell->contentView()->subviews())) view->removeFromSuperview();
+    CellContent::clear(*cell);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     if (ip.section == 0) {
         newFriendCell(*cell);

@@ -2,6 +2,7 @@
 
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/Message/CellContent.h"
 #include "Classes/Message/ChatBubbleStyle.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/FriendInfoViewController.h"
@@ -102,7 +103,7 @@ std::shared_ptr<ui::CollectionViewCell> OfficialInfoViewController::cellForItemA
                                                                                           ui::IndexPath ip) {
     auto cell = view.dequeueReusableCell(kCellIdentifier, ip);
     cell->setBackgroundColor(gfx::Color::clear());
-    for (auto subview : std::vector(cell->contentView()->subviews())) subview->removeFromSuperview();
+    CellContent::clear(*cell);
     if (ip.row < 0 || size_t(ip.row) >= data_.size()) return cell;
     const auto& member = *data_[size_t(ip.row)];
 

@@ -1,6 +1,7 @@
 #include "Classes/Message/OfficialNumberViewController.h"
 
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/Message/CellContent.h"
 #include "Classes/Message/ChatBubbleStyle.h"
 #include "Classes/Message/MessageRequest.h"
 #include "Classes/SchoolClass/EmptyListHintView.h"
@@ -57,7 +58,7 @@ std::shared_ptr<ui::TableViewCell> OfficialNumberViewController::cellForRowAtInd
     auto cell = table.dequeueReusableCellWithIdentifier("groupCell");
     if (!cell) cell = ui::TableViewCell::create(ui::TableViewCellStyle::Default, "groupCell");
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    for (auto view : std::vector(cell->contentView()->subviews())) view->removeFromSuperview();
+    CellContent::clear(*cell);
     if (ip.row < 0 || size_t(ip.row) >= data_.size()) return cell;
     const auto& group = data_[size_t(ip.row)];
     const double S = ui::Screen::size().width;

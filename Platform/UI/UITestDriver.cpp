@@ -31,7 +31,7 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
 bool matchesText(const View& v, const std::string& text) {
     for (auto& t : v.searchableTexts())
         if (t == text) return true;
-    return false;
+    return !v.accessibilityLabel.empty() && v.accessibilityLabel == text;
 }
 }  // namespace
 

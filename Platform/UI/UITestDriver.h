@@ -35,7 +35,8 @@ public:
     // Finding, among the views a person can see: the key window's tree without hidden or
     // transparent views, the topmost layer first (alerts, overlays, presented screens, then
     // the screen below), each layer in tree order. Texts match exactly: a label's text, a
-    // button's title, a field's text or placeholder, a segment's title.
+    // button's title, a field's text or placeholder, a segment's title, a view's
+    // accessibility label.
     // When several views show the text, the first one a finger at its centre lands on wins
     // over one that lies covered under another view.
     std::shared_ptr<View> find(const std::string& text) const;

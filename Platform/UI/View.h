@@ -157,6 +157,9 @@ public:
 
     // The texts a person reads on this view itself (not its subviews), for finding it.
     virtual std::vector<std::string> searchableTexts() const { return {}; }
+    // What a screen reader says for a view that shows no text (a picture button); the test
+    // driver finds the view by it too.
+    std::string accessibilityLabel;
 
     // Animations apply the end state at once; the completion runs on the main loop after
     // the duration (with true).

@@ -30,6 +30,14 @@ std::shared_ptr<FriendInfoModel> keptPerson(const nlohmann::json& record) {
     return chats.friends().front();
 }
 
+// The views a row drew itself, beside the standard label and picture every cell keeps.
+size_t drawnViews(const ui::TableViewCell& cell) {
+    size_t count = 0;
+    for (const auto& view : cell.contentView()->subviews())
+        if (view != cell.textLabel() && view != cell.detailTextLabel() && view != cell.imageView()) ++count;
+    return count;
+}
+
 nlohmann::json request(int status) {
     return {{"afaStatus", status}, {"afaApplyUserId", 900 + status}, {"aNickname", "申请人"},
             {"ahImgNormal", nullptr}, {"afaCreateTime", "2015-03-14 09:05:00"}};
@@ -87,7 +95,7 @@ TEST_F(FriendsFixture, FriendsAreSectionedByTheFirstPinyinLetterWithHashLast) {
     EXPECT_EQ(chats.friends().size(), 10u);
     // A request waiting for an answer puts the red dot on "新朋友", which opens the requests.
     auto first = list->tableView()->cellForRowAtIndexPath({0, 0});
-    EXPECT_EQ(first->contentView()->subviews().size(), 3u) << "picture, dot, label";
+    EXPECT_EQ(drawnViews(*first), 3u) << "picture, dot, label";
     app.screenshot("friends-list");
     ASSERT_TRUE(app.ui.tap("新朋友"));
     app.runUntilIdle();
@@ -101,7 +109,7 @@ TEST_F(FriendsFixture, NoFriendsShowsTheHintAndNoRequestsLeadToTheSearch) {
     auto list = openFriends(nlohmann::json::array(), nlohmann::json::array({request(1), request(2)}));
     EXPECT_FALSE(list->tishiView()->isHidden());
     EXPECT_EQ(list->sectionHeadsKeys(), (std::vector<std::string>{""}));
-    EXPECT_EQ(list->tableView()->cellForRowAtIndexPath({0, 0})->contentView()->subviews().size(), 2u) << "no dot";
+    EXPECT_EQ(drawnViews(*list->tableView()->cellForRowAtIndexPath({0, 0})), 2u) << "no dot";
 
     // A later reload with friends hides the hint.
     app.server.reply("queryMyFollowList", ok(named({"丽丽老师"})));

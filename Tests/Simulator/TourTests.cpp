@@ -38,8 +38,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
     auto steps = TourScript::parse("# a comment\n\ntap 登录\ntype 李晓梅 老师\nwait 1.5\n"
-                                   "expect 每日考勤\nscreenshot 01-start\n  back  \n");
-    ASSERT_EQ(steps.size(), 6u);
+                                   "expect 每日考勤\nscreenshot 01-start\n  back  \nreturn\n");
+    ASSERT_EQ(steps.size(), 7u);
     EXPECT_EQ(steps[0].kind, TourStepKind::Tap);
     EXPECT_EQ(steps[0].argument, "登录");
     EXPECT_EQ(steps[0].line, 3);
@@ -49,6 +49,7 @@ TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
     EXPECT_EQ(steps[4].kind, TourStepKind::Screenshot);
     EXPECT_EQ(steps[5].kind, TourStepKind::Back);
     EXPECT_EQ(steps[5].describe(), "line 8: back");
+    EXPECT_EQ(steps[6].kind, TourStepKind::Return);
 }
 
 TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
@@ -61,6 +62,7 @@ TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
                           Case{"wait soon\n", "line 1: seconds expected"},
                           Case{"wait -1\n", "line 1: seconds expected"},
                           Case{"back now\n", "line 1: back takes nothing"},
+                          Case{"return 1\n", "line 1: return takes nothing"},
                           Case{"screenshot ../../etc/x\n", "line 1: a screenshot name has no folder"}}) {
         try {
             TourScript::parse(c.text);

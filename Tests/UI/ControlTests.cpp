@@ -318,4 +318,13 @@ TEST_F(GestureTest, TheDriverTapsTheSegmentItNamesAndTheTextAFingerReaches) {
     EXPECT_EQ(driver.find("芳芳老师"), shown);
     above->removeFromSuperview();
     EXPECT_EQ(driver.find("芳芳老师"), hidden);
+
+    // A picture button is found by what a screen reader says for it.
+    auto plus = Button::create({300, 500, 40, 40});
+    plus->accessibilityLabel = "添加好友";
+    int added = 0;
+    plus->addAction([&](Control&) { ++added; }, ControlEvent::TouchUpInside);
+    window()->addSubview(plus);
+    EXPECT_TRUE(driver.tap("添加好友"));
+    EXPECT_EQ(added, 1);
 }

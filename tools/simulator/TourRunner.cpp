@@ -78,6 +78,14 @@ bool TourRunner::perform(const TourStep& step, double now) {
         actions_.back();
         log_ << step.describe() << ": ok" << std::endl;
         return true;
+    case TourStepKind::Return:
+        if (!ui::View::firstResponder()) {
+            fail(step, "no field is being edited (tap one first)");
+            return true;
+        }
+        actions_.pressReturn();
+        log_ << step.describe() << ": ok" << std::endl;
+        return true;
     case TourStepKind::Screenshot: {
         auto window = driver_.window();
         std::string path = (folder_ / (step.argument + ".png")).string();

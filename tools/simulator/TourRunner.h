@@ -25,6 +25,7 @@ public:
         std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow, const std::string& text)> tap;
         std::function<void(const std::string& text)> type;
         std::function<void()> back;
+        std::function<void()> pressReturn;  // the keyboard's return key
     };
 
     static constexpr double kFindSeconds = 8;

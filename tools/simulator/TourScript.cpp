@@ -14,6 +14,7 @@ const std::map<std::string, TourStepKind> kKinds = {
     {"tap", TourStepKind::Tap},       {"type", TourStepKind::Type},
     {"wait", TourStepKind::Wait},     {"expect", TourStepKind::Expect},
     {"screenshot", TourStepKind::Screenshot}, {"back", TourStepKind::Back},
+    {"return", TourStepKind::Return},
 };
 
 std::string trimmed(const std::string& text) {
@@ -63,9 +64,9 @@ std::vector<TourStep> TourScript::parse(const std::string& text, const std::stri
                                      ": " + why + ": " + line);
         };
         if (kind == kKinds.end()) fail("unknown step");
-        bool needsArgument = kind->second != TourStepKind::Back;
+        bool needsArgument = kind->second != TourStepKind::Back && kind->second != TourStepKind::Return;
         if (needsArgument && argument.empty()) fail("missing text");
-        if (!needsArgument && !argument.empty()) fail("back takes nothing");
+        if (!needsArgument && !argument.empty()) fail(word + " takes nothing");
         if (kind->second == TourStepKind::Wait && !isNumber(argument)) fail("seconds expected");
         if (kind->second == TourStepKind::Screenshot && argument.find('/') != std::string::npos)
             fail("a screenshot name has no folder");

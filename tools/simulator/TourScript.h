@@ -9,11 +9,12 @@
 //   expect <text>       the screen shows the text (waits for it a few seconds)
 //   screenshot <name>   writes <name>.png into the tour's folder
 //   back                the edge swipe back
+//   return              the keyboard's return key on the field being edited (a search runs)
 
 #include <string>
 #include <vector>
 
-enum class TourStepKind { Tap, Type, Wait, Expect, Screenshot, Back };
+enum class TourStepKind { Tap, Type, Wait, Expect, Screenshot, Back, Return };
 
 struct TourStep {
     TourStepKind kind;
