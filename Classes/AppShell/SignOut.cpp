@@ -121,6 +121,15 @@ void SignOut::uploadForm() {
     Common::showHUDWithTitle(kUploadText, gfx::Image(), 0, 1);
 }
 
+void SignOut::chatSendForm() {
+    clearSignIn();
+    removeClassFiles();
+    forgetAccountLeftovers();
+    tearDownMessaging();
+    setRoot(Root::LoginForm);
+    Common::showHUDWithTitle(kUploadText, gfx::Image(), 0, 1);
+}
+
 void SignOut::rootOnlyForm() {
     removeClassFiles();
     forgetAccountLeftovers();

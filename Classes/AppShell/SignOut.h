@@ -9,7 +9,9 @@
 //   full      the messaging client reports the session taken over (status 6)
 //   logout    the personal tab's logout: tells the server, then the full form without toast
 //   short     a reply with "errorCode" 99 to TCHttpTool
-//   upload    "errorCode" 99 to the avatar upload or the chat send
+//   upload    "errorCode" 99 to the avatar upload
+//   chatSend  "errorCode" 99 to the chat send: the upload form, with the messaging client
+//             also disconnected and logged out (its observer is the chat screen that goes)
 //   rootOnly  "errorCode" 99 to the class-notice reply or post
 
 class SignOut {
@@ -21,6 +23,7 @@ public:
     static void logoutForm();
     static void shortForm();
     static void uploadForm();
+    static void chatSendForm();
     static void rootOnlyForm();
 
 private:

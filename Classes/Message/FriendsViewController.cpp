@@ -53,7 +53,7 @@ void FriendsViewController::viewDidLoad() {
     auto add = ui::Button::create({{screen.width - 58, screen.height - 64 - 49 - 60}, {40, 40}});
     add->setBackgroundImage(gfx::Image::named("addFriend"));
     add->setBackgroundColor(gfx::Color::clear());
-    add->accessibilityLabel = "添加好友";
+    add->setAccessibilityLabel("添加好友");
     add->addAction(
         [weak = weakSelf<FriendsViewController>()](ui::Control&) {
             if (auto self = weak.lock()) self->addbuttonAction();

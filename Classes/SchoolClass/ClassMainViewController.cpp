@@ -35,10 +35,16 @@ void ClassMainViewController::viewDidLoad() {
 
     getChatToken();
 
+    // The view runs under the bars; the table's content starts below the navigation bar and
+    // ends above the tab bar, as a table's automatic insets put it, so the whole button panel
+    // can be scrolled into view.
     const auto bounds = view()->bounds();
     tableView_ = ui::ScrollView::create({{0, 0}, {bounds.size.width, bounds.size.height + 49}});
     tableView_->setBackgroundColor(view()->backgroundColor());
     tableView_->setContentSize({bounds.size.width, ui::Screen::size().height + 70});
+    tableView_->setContentInset(
+        {ui::Screen::statusBarHeight + ui::Screen::navigationBarHeight, 0, ui::Screen::tabBarHeight, 0});
+    tableView_->setContentOffset(tableView_->minimumOffset());
     view()->addSubview(tableView_);
     buildRow();
 

@@ -34,12 +34,7 @@ class ClassMainViewController : public ui::ViewController,
                                 public NetWorkDelegate,
                                 public ui::AlertViewDelegate {
 public:
-    // Its table starts below the navigation bar, as a table's automatic insets put it.
-    static std::shared_ptr<ClassMainViewController> create() {
-        auto vc = std::make_shared<ClassMainViewController>();
-        vc->extendsUnderBars = false;
-        return vc;
-    }
+    static std::shared_ptr<ClassMainViewController> create() { return std::make_shared<ClassMainViewController>(); }
     std::string className() const override { return "ClassMainViewController"; }
 
     // The six buttons, by tag.

@@ -10,6 +10,7 @@
 #include "Classes/SchoolClass/InvitationVController.h"
 #include "Classes/SchoolClass/MyClassVController.h"
 #include "Platform/Graphics/QRCode.h"
+#include "Platform/UI/Renderer.h"
 #include "Tests/SchoolClass/ClassScreensSupport.h"
 
 using namespace classes;
@@ -132,6 +133,18 @@ TEST(ClassDetail, RowsTeachersAndQrPicture) {
     EXPECT_EQ(gfx::QRCode::decode(qr->qrImageView()->image()), "1:abc123");
     EXPECT_EQ(qr->qrImageView()->frame(), (gfx::Rect{{0, (667 - 64 - 375) / 2.0}, {375, 300}}));
     app.screenshot("class-qr");
+    // On screen the picture keeps its proportions: the code's dark modules span a square.
+    const gfx::Image shot = ui::Renderer::render(app.window(), 1.0);
+    int left = shot.pixelWidth(), right = -1, top = shot.pixelHeight(), bottom = -1;
+    for (int y = 0; y < shot.pixelHeight(); ++y)
+        for (int x = 0; x < shot.pixelWidth(); ++x) {
+            const gfx::Color c = shot.pixel(x, y);
+            if (c.r + c.g + c.b > 0.45) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR(double(right - left) / (bottom - top), 1.0, 0.04) << left << "," << top << " " << right << "," << bottom;
+    EXPECT_EQ(gfx::QRCode::decode(shot), "1:abc123");
 
     ASSERT_TRUE(app.ui.tapBack());
     app.runUntilIdle();

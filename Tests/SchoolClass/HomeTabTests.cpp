@@ -1,5 +1,5 @@
 // The class home tab through the app: gating by role and class, choosing a class, the
-// messaging connection's status 6.
+// messaging connection's status 6, the page scrolled to its last buttons.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/ScrollView.h"
 #include "Tests/Support/App/AppHarness.h"
 
 namespace {
@@ -138,6 +140,38 @@ TEST(HomeTab, ReceivesObserverRolesAndSignsOutOnStatusSix) {
     EXPECT_FALSE(app.defaults().boolForKey("is_Login"));
     EXPECT_FALSE(fnd::FileManager::fileExists(app.documentPath("permission.data")));
     other.logout();
+}
+
+// The page starts under the navigation bar and scrolls far enough that every button's label
+// shows above the tab bar, drawn there and not covered.
+TEST(HomeTab, EveryButtonLabelScrollsIntoViewAboveTheTabBar) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto window = app.window();
+    auto date = app.ui.find(ClassMainViewController::dateText(fnd::Date::now()));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->convertPointTo({0, 0}, window.get()).y, 64 + 60);
+
+    auto page = app.ui.find<ui::ScrollView>();
+    ASSERT_TRUE(page);
+    page->drag({0, 1000});  // a long drag up: the page stops at its end
+    app.runUntilIdle();
+    const gfx::Image shot = ui::Renderer::render(window, 1.0);
+    for (const char* title : ClassMainViewController::kButtonTitles) {
+        SCOPED_TRACE(title);
+        auto label = app.ui.find(title);
+        ASSERT_TRUE(label);
+        const gfx::Rect onScreen = label->convertRectTo(label->bounds(), window.get());
+        EXPECT_GE(onScreen.minY(), 64);
+        EXPECT_LE(onScreen.maxY(), 667 - 49);
+        int ink = 0;
+        for (int y = int(onScreen.minY()); y < int(onScreen.maxY()); ++y)
+            for (int x = int(onScreen.minX()); x < int(onScreen.maxX()); ++x) {
+                const gfx::Color c = shot.pixel(x, y);
+                if (c.r + c.g + c.b < 0.6) ++ink;
+            }
+        EXPECT_GT(ink, 30);
+    }
 }
 
 TEST(HomeTab, DateHeaderTexts) {

@@ -158,3 +158,22 @@ TEST(PupilDetails, SavingTheQrPictureReportsWhatTheAlbumAnswered) {
         dev::PhotoLibrary::authorization().setStatus(dev::AuthorizationStatus::Authorized);
     }
 }
+
+// However many names are listed, the separator and the QR picture stay below the last one (and
+// below the photo).
+TEST(PupilDetails, TheSeparatorStaysClearOfTheNames) {
+    for (int accounts : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(accounts);
+        AppHarness app;
+        auto details = openDetails(app, pupil(accounts));
+        auto window = app.window();
+        const double separator = details->lineView()->convertPointTo({0, 0}, window.get()).y;
+        EXPECT_GE(separator, 80 + 120 + 20);
+        for (int i = 1; i <= std::min(accounts, 3); ++i) {
+            auto name = app.ui.find("家长" + std::to_string(i));
+            ASSERT_TRUE(name);
+            EXPECT_LT(name->convertRectTo(name->bounds(), window.get()).maxY(), separator - 2);
+        }
+        EXPECT_GT(details->qcodeImgButton()->frame().minY(), separator);
+    }
+}

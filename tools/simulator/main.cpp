@@ -4,12 +4,14 @@
 //   tovira_simulator [--tour FILE [--screenshots DIR] [--headless] [--find-seconds N]]
 //
 // The tour prints "SCREENSHOTS <folder>" first, then one line per step; it exits with 1 when
-// a step fails. Settings (server, broker) come from the environment (README, "Settings").
+// a step fails. Settings (server, broker) come from the environment (README, "Settings");
+// TOVIRA_CONTACTS_FILE names the vCard file that stands for the phone's address book.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -19,16 +21,30 @@
 
 #include "Classes/AppShell/AppDelegate.h"
 #include "Classes/Message/ChatStore.h"
+#include "Platform/Device/AddressBook.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/Device/AudioInput.h"
 #include "Platform/Device/AudioOutput.h"
+#include "Platform/UI/Renderer.h"
 #include "tools/simulator/DemoChat.h"
+#include "tools/simulator/SdlAudioInput.h"
 #include "tools/simulator/SdlAudioOutput.h"
 #include "tools/simulator/Simulator.h"
 #include "tools/simulator/SimulatorWindow.h"
 #include "tools/simulator/TourScript.h"
 
 namespace {
+
+// The status bar's clock: the local time now, as the phone shows it ("9:41", "14:05").
+std::string localClock() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", local.tm_hour, local.tm_min);
+    return text;
+}
 
 int usage() {
     std::fprintf(stderr, "usage: tovira_simulator [--tour FILE [--screenshots DIR] [--headless] [--find-seconds N]]\n");
@@ -76,6 +92,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    ui::Renderer::setStatusBarClock(localClock);
+
     fnd::RunLoop& loop = fnd::RunLoop::main();
     loop.adoptCurrentThread();
 
@@ -88,8 +106,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // Voice messages are heard through the machine's loudspeaker when it has one.
-    if (window) dev::AudioOutput::install(SdlAudioOutput::open());
+    // Voice messages are heard through the machine's loudspeaker and recorded from its
+    // microphone when it has them.
+    if (window) {
+        dev::AudioOutput::install(SdlAudioOutput::open());
+        dev::AudioInput::install(SdlAudioInput::open());
+    }
     Simulator simulator(window.get(), std::cout);
     if (auto chat = DemoChat::fromEnvironment()) {
         chat->setGreetingWanted([] { return ChatStore::current().conversations().empty(); });
@@ -101,6 +123,9 @@ int main(int argc, char** argv) {
         fnd::RunLoop::main().post([&simulator] { simulator.quit(); });
     }).detach();
 
+    if (const char* contacts = std::getenv("TOVIRA_CONTACTS_FILE"); contacts && *contacts)
+        dev::AddressBook::setContactsFile(contacts);
+
     auto& application = ui::Application::shared();
     application.setDelegate(AppDelegate::create());
     application.launch();
@@ -111,6 +136,7 @@ int main(int argc, char** argv) {
     int status = simulator.run();
     application.terminate();
     dev::AudioOutput::install(nullptr);
+    dev::AudioInput::install(nullptr);
     window.reset();
     std::fflush(stdout);
     std::_Exit(status);
