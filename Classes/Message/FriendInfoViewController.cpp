@@ -1,3 +1,4 @@
+#include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/FriendInfoViewController.h"
 
 #include "Classes/AppShell/Common.h"
@@ -76,7 +77,13 @@ void FriendInfoViewController::viewDidLoad() {
 }
 
 void FriendInfoViewController::sendAction() {
-    // The private chat with the person opens here.
+    // A private chat, not pinned.
+    auto chat = MessageInfoController::create();
+    chat->sendUserUnicode = person_.aUnionCode;
+    chat->sendUserName = person_.aNickname;
+    chat->timeNumberStr = person_.aUsername;
+    chat->headImageStr = person_.ahImgNormal;
+    if (auto nav = navigationController()) nav->pushViewController(chat, true);
 }
 
 void FriendInfoViewController::deleAction() {

@@ -1,3 +1,4 @@
+#include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/MessageViewController.h"
 
 #include "Classes/Message/ChatStore.h"
@@ -104,7 +105,8 @@ void MessageViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::In
 }
 
 void MessageViewController::openChat(const MessageListModel& row) {
-    // The chat screen opens here; the conversation is pinned in the messaging client.
+    if (auto nav = navigationController()) nav->pushViewController(MessageInfoController::forConversation(row), true);
+    // Pinned in the messaging client as a private conversation, group rows too.
     im::Client::shared().setConversationToTop(im::ConversationType::Private, row.aUnicode(), true);
 }
 

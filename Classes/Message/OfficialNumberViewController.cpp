@@ -1,3 +1,4 @@
+#include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/OfficialNumberViewController.h"
 
 #include "Classes/AppShell/DataManager.h"
@@ -89,5 +90,6 @@ void OfficialNumberViewController::didSelectRowAtIndexPath(ui::TableView& table,
 }
 
 void OfficialNumberViewController::openGroup(const nlohmann::json& group) {
-    (void)group;  // the group's chat opens here
+    // Not pinned in the messaging client.
+    if (auto nav = navigationController()) nav->pushViewController(MessageInfoController::forGroup(group), true);
 }

@@ -7,8 +7,10 @@
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/FriendInfoViewController.h"
 #include "Classes/Message/FriendsViewController.h"
+#include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/NewFriendViewController.h"
 #include "Classes/Message/SearchFriendsViewController.h"
+#include "Platform/Messaging/Client.h"
 #include "Tests/Message/MessagesTabSupport.h"
 
 using messages::ok;
@@ -172,7 +174,19 @@ TEST_F(FriendsFixture, TheCardOffersWhatFitsTheRelation) {
         if (c.sends) EXPECT_DOUBLE_EQ(left, 20 + (W - 60) / 2 + 20) << "side by side";
         else if (c.relation == 7) EXPECT_DOUBLE_EQ(left, 20) << "alone at the left";
         else EXPECT_DOUBLE_EQ(left, (W - 140) / 2) << "centred";
-        if (c.relation == 3) app.screenshot("friend-card");
+        if (c.relation == 3) {
+            app.screenshot("friend-card");
+            // "发消息" opens the private chat with the person, not pinned.
+            ASSERT_TRUE(app.ui.tap("发消息"));
+            app.runUntilIdle();
+            auto chat = messages::visible<MessageInfoController>(app);
+            ASSERT_TRUE(chat);
+            EXPECT_EQ(chat->sendUserUnicode, "u42");
+            EXPECT_EQ(chat->sendUserName, "欣怡爸爸");
+            EXPECT_EQ(chat->timeNumberStr, "user42");
+            EXPECT_TRUE(chat->isGroup.empty());
+            EXPECT_FALSE(im::Client::shared().isConversationOnTop(im::ConversationType::Private, "u42"));
+        }
         app.ui.visibleNavigationController()->popToRootViewController(false);
         app.runUntilIdle();
     }

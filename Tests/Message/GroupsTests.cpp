@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/FriendInfoViewController.h"
 #include "Classes/Message/OfficialInfoViewController.h"
 #include "Classes/Message/OfficialNumberViewController.h"
 #include "Platform/UI/Label.h"
+#include "Platform/Messaging/Client.h"
 #include "Tests/Message/MessagesTabSupport.h"
 
 using messages::ok;
@@ -78,6 +80,17 @@ TEST(Groups, GroupListFromItsSegmentWithTheHintForNoGroups) {
         groups->beginAppearanceTransition(true, false);
         groups->endAppearanceTransition();
         EXPECT_EQ(fresh.server.count("queryAccountGroupList"), 1);
+        if (c.toast == nullptr && !c.hint) {
+            // A group opens its chat, which is not pinned.
+            ASSERT_TRUE(fresh.ui.tap("小一班家长群"));
+            fresh.runUntilIdle();
+            auto chat = messages::visible<MessageInfoController>(fresh);
+            ASSERT_TRUE(chat);
+            EXPECT_EQ(chat->sendUserName, "小一班家长群");
+            EXPECT_EQ(chat->isGroup, "group");
+            EXPECT_EQ(chat->groupDict, kGroups[0]);
+            EXPECT_FALSE(im::Client::shared().isConversationOnTop(im::ConversationType::Private, chat->sendUserUnicode));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Message/MessageInfoController.h"
+#include "Classes/Message/OfficialInfoViewController.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/MessageContainerViewController.h"
 #include "Classes/Message/MsgCell.h"
@@ -90,6 +92,22 @@ TEST(MessagesTab, ConversationsComeNewestFirstAndAMessageThroughTheBrokerComesOn
     EXPECT_TRUE(chats.messagesOfConversation("u7").empty());
     EXPECT_FALSE(chats.conversation("u7"));
     EXPECT_TRUE(other.conversation("u9")) << "another account's conversation stays";
+
+    // A group row opens its chat, pinned as the messaging client keeps every opened
+    // conversation; the chat's group button shows the group's members.
+    app.server.reply("queryGroupMemberList", {{"result", 1}, {"returnResult", nlohmann::json::array()}});
+    ASSERT_TRUE(app.ui.tap("小一班家长群"));
+    app.runUntilIdle();
+    auto chat = std::dynamic_pointer_cast<MessageInfoController>(app.ui.visibleViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->sendUserUnicode, "301");
+    EXPECT_EQ(chat->isGroup, "group");
+    EXPECT_TRUE(im::Client::shared().isConversationOnTop(im::ConversationType::Private, "301"));
+    chat->rightButtonAction();
+    app.runUntilIdle();
+    auto members = std::dynamic_pointer_cast<OfficialInfoViewController>(app.ui.visibleViewController());
+    ASSERT_TRUE(members);
+    EXPECT_EQ(app.server.last("queryGroupMemberList").form.at("groupId"), "301");
 }
 
 TEST(MessagesTab, EmptyListHintLeadsToTheFriendsAndSegmentsShareTheContainer) {
