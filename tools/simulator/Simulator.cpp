@@ -114,12 +114,12 @@ TourRunner::Actions Simulator::tourActions() {
             SDL_PushEvent(&event);
         }
     };
-    auto key = [windowId](SDL_Keycode code, SDL_Scancode scancode) {
+    auto key = [windowId](SDL_Keycode sym, SDL_Scancode scancode) {
         SDL_Event event{};
         event.key.type = SDL_KEYDOWN;
         event.key.windowID = windowId;
         event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = code;
+        event.key.keysym.sym = sym;
         event.key.keysym.scancode = scancode;
         SDL_PushEvent(&event);
     };
@@ -149,7 +149,6 @@ bool Simulator::turn() {
     }
     double now = secondsNow();
     touch_.tick(now);
-    if (chat_) chat_->tick();
     if (pumpRunLoop()) dirty_ = true;
     if (tour_) {
         bool idle = fnd::RunLoop::main().runUntilIdle(0);
