@@ -16,7 +16,6 @@
 //   expect <text>       the screen shows the text (waits for it a few seconds)
 //   screenshot <name>   writes <name>.png into the tour's folder
 //   back                the edge swipe back
-//   return              the keyboard's return key on the field being edited (a search runs)
 
 #include <optional>
 #include <string>
