@@ -149,6 +149,7 @@ bool Simulator::turn() {
     }
     double now = secondsNow();
     touch_.tick(now);
+    if (chat_) chat_->tick();
     if (pumpRunLoop()) dirty_ = true;
     if (tour_) {
         bool idle = fnd::RunLoop::main().runUntilIdle(0);
