@@ -87,10 +87,12 @@ void NetWork::finish(const NetWorkRequest& request, const std::string& body) {
         if (!fnd::FileManager::fileExists(file) && fnd::FileManager::createDirectory(cachePath(), 0700))
             fnd::FileManager::writeFileAtomically(file, body, 0600);
     }
+    if (request.completion) return request.completion(request, &*reply, nullptr);
     if (auto delegate = delegate_.lock()) delegate->doNetWorkFinish(*reply, request);
 }
 
 void NetWork::fail(const NetWorkRequest& request, const net::Error& error) {
+    if (request.completion) return request.completion(request, nullptr, &error);
     if (auto delegate = delegate_.lock()) delegate->doNetWorkFailed(error, request);
 }
 
@@ -348,10 +350,22 @@ void NetWork::sendMessageWithTargetUnionCode(const std::string& targetId, int ms
     start(std::move(request));
 }
 
-void NetWork::sendFriendApplyWithFriendId(int64_t friendId, const std::string& operation, const std::string& content) {
+NetWorkRequest NetWork::friendApplyRequest(int64_t friendId, const std::string& operation,
+                                           const std::string& content) {
     auto request = form("sendFriendApply", kSendFriendApply,
                         signedIn({{"friendId", friendId}, {"operation", operation}, {"content", content}}));
     request.timeOutSeconds = 10;
+    return request;
+}
+
+void NetWork::sendFriendApplyWithFriendId(int64_t friendId, const std::string& operation, const std::string& content) {
+    start(friendApplyRequest(friendId, operation, content));
+}
+
+void NetWork::sendFriendApplyWithFriendId(int64_t friendId, const std::string& operation, const std::string& content,
+                                          NetWorkRequest::Completion completion) {
+    auto request = friendApplyRequest(friendId, operation, content);
+    request.completion = std::move(completion);
     start(std::move(request));
 }
 

@@ -110,6 +110,9 @@ public:
                                         const std::vector<uint8_t>& files);
     // The friend request of the add-friend form.
     void sendFriendApplyWithFriendId(int64_t friendId, const std::string& operation, const std::string& content);
+    // The same request, reported to `completion` alone (on the main loop).
+    void sendFriendApplyWithFriendId(int64_t friendId, const std::string& operation, const std::string& content,
+                                     NetWorkRequest::Completion completion);
     void queryMyFriendApply();
     void queryMyFollowList();
     void findAccountWithUsername(const std::string& username);
@@ -133,6 +136,7 @@ private:
     // A request to the API base address followed by `endpoint`.
     NetWorkRequest query(const std::string& endpoint, int64_t tag, net::FormFields fields = {});
     NetWorkRequest form(const std::string& endpoint, int64_t tag, net::FormFields fields = {});
+    NetWorkRequest friendApplyRequest(int64_t friendId, const std::string& operation, const std::string& content);
     // "accountId" and "accountToken" from the sign-in keys, then `more`.
     net::FormFields signedIn(std::initializer_list<std::pair<std::string, net::FormValue>> more = {}) const;
 

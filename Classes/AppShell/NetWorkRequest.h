@@ -1,14 +1,19 @@
 #pragma once
-// One request of the older request object: what it sends, its tag and time-out, and the
-// button of the screen that started it (for the like and reward requests).
+// One request of the older request object: what it sends, its tag and time-out, the button
+// of the screen that started it (for the like and reward requests) and, for a request sent
+// with a completion, where its reply goes.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Net/FilePart.h"
 #include "Platform/Net/FormFields.h"
+#include "Platform/Net/Response.h"
 
 namespace ui {
 class Button;
@@ -27,6 +32,11 @@ public:
     bool reuseConnection = true;
     bool usesDownloadCache = false;  // answered from the stored reply once there is one
     std::weak_ptr<ui::Button> button;  // the "button" of the request's user information
+    // A request with its own completion reports to it alone, never to whichever delegate the
+    // object has by then: the parsed reply, or the failure.
+    using Completion = std::function<void(const NetWorkRequest& request, const nlohmann::json* reply,
+                                          const net::Error* error)>;
+    Completion completion;
 
     bool isMultipart() const { return !files.empty(); }
     // The address as sent: a GET with its escaped query.

@@ -2,6 +2,7 @@
 
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/Message/ChatStore.h"
 #include "Classes/Message/SearchFriendInfoController.h"
 #include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -34,3 +35,13 @@ void SearchZabarViewController::openCard(const nlohmann::json& record) {
     card->isSeaZbar = true;
     if (auto nav = navigationController()) nav->pushViewController(card, true);
 }
+
+bool SearchZabarViewController::insertData(const nlohmann::json& record) {
+    return ChatStore::current().addScannedAccount([&record](FriendInfoModel& row) { row.setAccountRecord(record); });
+}
+
+std::vector<std::shared_ptr<FriendInfoModel>> SearchZabarViewController::searchDate() {
+    return ChatStore::current().scannedAccounts();
+}
+
+bool SearchZabarViewController::deleteData() { return ChatStore::current().deleteScannedAccounts(); }

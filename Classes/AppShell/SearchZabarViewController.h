@@ -3,8 +3,10 @@
 // account code), looks the account up and opens the card of the found user above itself.
 
 #include <memory>
+#include <vector>
 
 #include "Classes/AppShell/QRScanViewController.h"
+#include "Classes/Message/FriendInfoModel.h"
 #include "Platform/Store/Context.h"
 
 class SearchZabarViewController : public QRScanViewController {
@@ -16,6 +18,13 @@ public:
 
     // Looks up a read text: its first two characters are dropped, the rest is the account code.
     void getAccountInfoByQCode(const std::string& text) { lookUp(text, ReadKind::Live); }
+
+    // Accounts kept for the signed-in user (nothing calls these): one more from an account
+    // record ("aId", "asRelation", "ahImgNormal", "aNickname", "aUsername", "aUnionCode"),
+    // the kept ones by nickname, and forgetting them.
+    bool insertData(const nlohmann::json& record);
+    std::vector<std::shared_ptr<FriendInfoModel>> searchDate();
+    bool deleteData();
 
 protected:
     void viewDidLoad() override;

@@ -203,6 +203,25 @@ bool ChatStore::replaceGroupMembers(const std::string& groupId, size_t count, co
                          });
 }
 
+std::vector<std::shared_ptr<FriendInfoModel>> ChatStore::scannedAccounts() {
+    return fetch<FriendInfoModel>({FriendInfoModel::kEntityName,
+                                   Key("ownerKey") == ownerKey_ && Key("asType") == kScannedAccount,
+                                   {{"aNickname", true}}});
+}
+
+bool ChatStore::addScannedAccount(const std::function<void(FriendInfoModel& row)>& fill) {
+    if (!context_) return false;
+    auto row = context_->insertNewObject<FriendInfoModel>(FriendInfoModel::kEntityName);
+    row->setOwnerKey(ownerKey_);
+    row->setAsType(kScannedAccount);
+    fill(*row);
+    return save();
+}
+
+bool ChatStore::deleteScannedAccounts() {
+    return replacePeople(Key("ownerKey") == ownerKey_ && Key("asType") == kScannedAccount, 0, nullptr);
+}
+
 // ---- phone contacts ----------------------------------------------------------------------
 
 std::vector<std::shared_ptr<MobileContactsModel>> ChatStore::contacts() {

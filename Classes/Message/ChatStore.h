@@ -97,8 +97,9 @@ public:
 
     // ---- cached people ---------------------------------------------------------------------
 
-    static constexpr int64_t kFriend = 1;       // asType of the follow list
-    static constexpr int64_t kGroupMember = 2;  // asType of a group's members
+    static constexpr int64_t kFriend = 1;          // asType of the follow list
+    static constexpr int64_t kGroupMember = 2;     // asType of a group's members
+    static constexpr int64_t kScannedAccount = 3;  // asType of accounts the QR scanner kept
 
     // The friends, by nickname; those of one section letter (firstChar).
     std::vector<std::shared_ptr<FriendInfoModel>> friends();
@@ -112,6 +113,11 @@ public:
     using FillFriend = std::function<void(FriendInfoModel& row, size_t index)>;
     bool replaceFriends(size_t count, const FillFriend& fill);
     bool replaceGroupMembers(const std::string& groupId, size_t count, const FillFriend& fill);
+
+    // Accounts kept by the QR scanner, by nickname; one more (saved at once); all forgotten.
+    std::vector<std::shared_ptr<FriendInfoModel>> scannedAccounts();
+    bool addScannedAccount(const std::function<void(FriendInfoModel& row)>& fill);
+    bool deleteScannedAccounts();
 
     // ---- phone contacts --------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "Classes/Message/FriendInfoModel.h"
 
+#include "Platform/Foundation/Json.h"
+
 store::EntityDescription FriendInfoModel::entityDescription() {
     using store::AttributeType;
     store::EntityDescription entity(kEntityName, {
@@ -18,4 +20,13 @@ store::EntityDescription FriendInfoModel::entityDescription() {
     });
     entity.setObjectClass<FriendInfoModel>();
     return entity;
+}
+
+void FriendInfoModel::setAccountRecord(const nlohmann::json& record) {
+    setAcoundId(fnd::json::integer(record, "aId"));
+    setAsRelation(fnd::json::integer(record, "asRelation"));
+    setAhImgNormal(fnd::json::text(record, "ahImgNormal"));
+    setANickname(fnd::json::text(record, "aNickname"));
+    setAUsername(fnd::json::text(record, "aUsername"));
+    setAUnionCode(fnd::json::text(record, "aUnionCode"));
 }

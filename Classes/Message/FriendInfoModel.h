@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Store/EntityDescription.h"
 #include "Platform/Store/ManagedObject.h"
 
@@ -35,4 +37,9 @@ public:
     void setOwnerKey(const std::string& value) { setString("ownerKey", value); }
     std::string groupId() const { return getString("groupId"); }
     void setGroupId(const std::string& value) { setString("groupId", value); }
+
+    // The person of an account record as the friend, member and account replies send it:
+    // "aId", "asRelation", "ahImgNormal", "aNickname", "aUsername", "aUnionCode". Missing
+    // keys and JSON nulls give 0 and empty texts.
+    void setAccountRecord(const nlohmann::json& record);
 };

@@ -1,3 +1,4 @@
+#include "Classes/Message/OfficialInfoViewController.h"
 #include "Classes/Message/MessageInfoController.h"
 
 #include <algorithm>
@@ -364,7 +365,10 @@ void MessageInfoController::updateHeight(gfx::Size size) {
 void MessageInfoController::tapGRAction() { toolView->sendTextView->resignFirstResponder(); }
 
 void MessageInfoController::rightButtonAction() {
-    // The group's member screen (OfficialInfoViewController with groupDict) opens here.
+    auto members = OfficialInfoViewController::create();
+    members->setDataDic(groupDict);
+    members->hidesBottomBarWhenPushed = true;
+    if (auto nav = navigationController()) nav->pushViewController(members, true);
 }
 
 void MessageInfoController::displaySendImage(const std::vector<uint8_t>& imageData) {

@@ -11,6 +11,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/ProgressHUD.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextRange.h"
@@ -80,7 +81,18 @@ std::vector<std::shared_ptr<View>> UITestDriver::findAll(const Predicate& predic
 }
 
 std::shared_ptr<View> UITestDriver::find(const std::string& text) const {
-    return find([&](const View& v) { return matchesText(v, text); });
+    auto matches = findAll(text);
+    if (matches.size() < 2) return matches.empty() ? nullptr : matches.front();
+    // A view lying under another one that covers it (a screen's view under its sibling's) is
+    // not what a person sees: prefer the first match a finger at its centre lands on.
+    for (auto& match : matches) {
+        auto hit = hitAtCentre(match, nullptr);
+        for (auto v = hit; v; v = v->superview())
+            if (v == match) return match;
+        for (auto v = match->superview(); hit && v; v = v->superview())
+            if (v == hit) return match;
+    }
+    return matches.front();
 }
 
 std::vector<std::shared_ptr<View>> UITestDriver::findAll(const std::string& text) const {
@@ -113,6 +125,23 @@ std::shared_ptr<View> UITestDriver::hitAtCentre(const std::shared_ptr<View>& vie
     // No finger reaches past the edge of the screen.
     if (!w->bounds().contains(p)) return nullptr;
     return w->hitTest(p);
+}
+
+std::shared_ptr<View> UITestDriver::hitAt(const std::shared_ptr<View>& view, gfx::Point inWindow) const {
+    auto w = window();
+    if (!w || !view || view->window() != w || !view->isVisibleInTree()) return nullptr;
+    w->layoutIfNeeded();
+    return w->hitTest(inWindow);
+}
+
+gfx::Point UITestDriver::tapPoint(const std::shared_ptr<View>& view, const std::string& text) const {
+    auto w = window();
+    if (!w || !view) return {};
+    gfx::Point inView = view->bounds().center();
+    if (auto segments = std::dynamic_pointer_cast<SegmentedControl>(view); segments && !text.empty())
+        for (size_t i = 0; i < segments->numberOfSegments(); ++i)
+            if (segments->titleForSegment(i) == text) inView = segments->frameOfSegment(i).center();
+    return view->convertPointTo(inView, w.get());
 }
 
 bool UITestDriver::reaches(const std::shared_ptr<View>& view) const {
@@ -153,10 +182,12 @@ void UITestDriver::scrollIntoReach(const std::shared_ptr<View>& view) {
     }
 }
 
-bool UITestDriver::tap(const std::shared_ptr<View>& view) {
+bool UITestDriver::tap(const std::shared_ptr<View>& view) { return tap(view, std::string()); }
+
+bool UITestDriver::tap(const std::shared_ptr<View>& view, const std::string& text) {
     scrollIntoReach(view);
-    gfx::Point p;
-    auto hit = hitAtCentre(view, &p);
+    const gfx::Point p = tapPoint(view, text);
+    auto hit = hitAt(view, p);
     if (!hit) return false;
     auto w = window();
     bool fired = false;
@@ -178,7 +209,7 @@ bool UITestDriver::tap(const std::shared_ptr<View>& view) {
     return fired;
 }
 
-bool UITestDriver::tap(const std::string& text) { return tap(find(text)); }
+bool UITestDriver::tap(const std::string& text) { return tap(find(text), text); }
 
 bool UITestDriver::tapTag(int tag) { return tap(findTag(tag)); }
 

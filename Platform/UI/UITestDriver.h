@@ -36,6 +36,8 @@ public:
     // transparent views, the topmost layer first (alerts, overlays, presented screens, then
     // the screen below), each layer in tree order. Texts match exactly: a label's text, a
     // button's title, a field's text or placeholder, a segment's title.
+    // When several views show the text, the first one a finger at its centre lands on wins
+    // over one that lies covered under another view.
     std::shared_ptr<View> find(const std::string& text) const;
     std::vector<std::shared_ptr<View>> findAll(const std::string& text) const;
     std::shared_ptr<View> findTag(int tag) const;
@@ -65,8 +67,13 @@ public:
     // a control (touch down, touch up inside), a tap recognizer, or a view that handles taps
     // (a field takes the keyboard). Answers whether anything took it.
     bool tap(const std::shared_ptr<View>& view);
+    // The tap on what shows the text: for a segmented control the segment of that title, for
+    // any other view its centre.
     bool tap(const std::string& text);
+    bool tap(const std::shared_ptr<View>& view, const std::string& text);
     bool tapTag(int tag);
+    // Where, in the key window, a finger aims to tap what shows the text in the view.
+    gfx::Point tapPoint(const std::shared_ptr<View>& view, const std::string& text = {}) const;
 
     // Long press on the view (a long-press recognizer, or a control held down).
     bool longPressBegin(const std::shared_ptr<View>& view);
@@ -113,6 +120,8 @@ private:
     std::shared_ptr<View> resolveField(const std::shared_ptr<View>& view) const;
     // The point at the view's centre in the key window, and the view a finger there reaches.
     std::shared_ptr<View> hitAtCentre(const std::shared_ptr<View>& view, gfx::Point* inWindow) const;
+    // The view at that point of the key window.
+    std::shared_ptr<View> hitAt(const std::shared_ptr<View>& view, gfx::Point inWindow) const;
 
     // the press in progress
     std::weak_ptr<GestureRecognizer> pressRecognizer_;

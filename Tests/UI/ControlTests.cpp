@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/Switch.h"
@@ -289,6 +290,35 @@ TEST_F(GestureTest, ControlHeldDownByTheDriverSendsDragExitAndUpOutside) {
     EXPECT_TRUE(driver.longPressMove(b, {50, -150}));
     EXPECT_TRUE(driver.longPressEnd(b));
     EXPECT_EQ(seen, (std::vector<std::string>{"down", "exit", "upOutside"}));
+}
+
+TEST_F(GestureTest, TheDriverTapsTheSegmentItNamesAndTheTextAFingerReaches) {
+    auto segments = SegmentedControl::create({"消息", "好友", "群组"}, {20, 100, 300, 40});
+    window()->addSubview(segments);
+    std::vector<int> chosen;
+    segments->addAction([&](Control&) { chosen.push_back(segments->selectedSegmentIndex()); },
+                        ControlEvent::ValueChanged);
+    EXPECT_TRUE(driver.tap("群组"));
+    EXPECT_TRUE(driver.tap("消息"));
+    EXPECT_EQ(chosen, (std::vector<int>{2, 0}));
+
+    // Two screens' views show the same name; the one lying covered under the other is not
+    // what a person taps.
+    auto below = View::create({0, 200, 375, 100});
+    auto hidden = Label::create({10, 10, 100, 20});
+    hidden->setText("芳芳老师");
+    below->addSubview(hidden);
+    auto above = View::create({0, 150, 375, 300});
+    above->setBackgroundColor(gfx::Color::whiteColor());
+    auto shown = Label::create({10, 200, 100, 20});
+    shown->setText("芳芳老师");
+    above->addSubview(shown);
+    window()->addSubview(below);
+    window()->addSubview(above);
+    EXPECT_EQ(driver.find("芳芳老师"), shown);
+    above->removeFromSuperview();
+    EXPECT_EQ(driver.find("芳芳老师"), hidden);
+
 }
 
 TEST_F(UITest, ViewsWithoutTextAreFoundByPictureNameOrAccessibilityLabel) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include <openssl/evp.h>
 
@@ -13,8 +14,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Device/WaveAudio.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Settings.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Messaging/Client.h"
 #include "Platform/Messaging/Envelope.h"
 #include "Platform/Messaging/MessagingToken.h"
 #include "Platform/Messaging/MqttConnection.h"
@@ -24,6 +27,10 @@
 namespace {
 
 constexpr const char* kSenderId = "1002";  // 芳芳老师 of the demo data
+// The demo's chat groups (the group list's "gId" values) and the greetings.
+const std::vector<std::string> kGroups = {"301", "302"};
+constexpr const char* kGreeting = "梅子老师早上好！下午的家长会材料我放在办公室了。";
+constexpr const char* kGroupGreeting = "各位家长好，明天上午九点半开展亲子运动会，请给孩子穿运动鞋。";
 const char* const kTexts[] = {
     "李老师，明天的亲子活动需要准备什么材料吗？",
     "小一班的午睡记录我已经填好了。",
@@ -83,26 +90,59 @@ DemoChat::~DemoChat() {
     if (connection_) connection_->stop();
 }
 
-std::string DemoChat::deliver() {
-    auto recipient = im::MessagingToken::userIdOf(fnd::UserDefaults::standard().stringForKey("aRongToken"));
-    if (!recipient) return "Chat message: nobody is signed in";
-    auto [kind, content] = message(sent_);
+bool DemoChat::publish(const std::string& topic, const std::string& kind, const std::string& content,
+                       int conversationType, const std::string& sender, const std::string& target) {
     im::Envelope envelope;
     envelope.objectName = kind;
     envelope.content = content;
-    envelope.senderUserId = kSenderId;
-    envelope.targetId = kSenderId;
-    envelope.conversationType = 1;
+    envelope.senderUserId = sender;
+    envelope.targetId = target;
+    envelope.conversationType = conversationType;
     envelope.sentTime = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     envelope.messageId = "sim" + std::to_string(envelope.sentTime) + "-" + std::to_string(++sent_);
-    int rc = connection_->publish(im::Topics::user(fnd::Settings::imAppKey(), *recipient), envelope.serialize(), 1,
-                                  false);
-    if (rc < 0) return "Chat message: the broker is not reachable";
+    return connection_->publish(topic, envelope.serialize(), 1, false) >= 0;
+}
+
+std::string DemoChat::deliver() {
+    auto recipient = im::MessagingToken::userIdOf(fnd::UserDefaults::standard().stringForKey("aRongToken"));
+    if (!recipient) return "Chat message: nobody is signed in";
+    auto [kind, content] = message(sent_);
+    if (!publish(im::Topics::user(fnd::Settings::imAppKey(), *recipient), kind, content, 1, kSenderId, kSenderId))
+        return "Chat message: the broker is not reachable";
     if (kind == "VK:ImgMsg") return "Chat message sent: a picture";
     if (kind == "VK:VcMsg") return "Chat message sent: a voice message";
     return "Chat message sent: " + nlohmann::json::parse(content).value("content", "");
+}
+
+void DemoChat::tick() {
+    auto recipient = im::MessagingToken::userIdOf(fnd::UserDefaults::standard().stringForKey("aRongToken"));
+    if (!recipient) return;
+    const std::string appKey = fnd::Settings::imAppKey();
+    if (groupsPublishedFor_ != *recipient &&
+        connection_->publish(im::Topics::groups(appKey, *recipient), nlohmann::json(kGroups).dump(), 1, true) >= 0)
+        groupsPublishedFor_ = *recipient;
+    if (greeted_ || im::Client::shared().connectionStatus() != im::ConnectionStatus::Connected) return;
+    greeted_ = true;
+    if (greetingWanted_ && greetingWanted_()) greet(*recipient);
+}
+
+void DemoChat::greet(const std::string& recipient) {
+    const std::string appKey = fnd::Settings::imAppKey();
+    nlohmann::json text = sender();
+    text["content"] = kGreeting;
+    publish(im::Topics::user(appKey, recipient), "VK:TxtMsg", text.dump(), 1, kSenderId, kSenderId);
+    // The group's message a moment later, once the app follows the group list.
+    fnd::RunLoop::main().after(1.5, [this, appKey] {
+        nlohmann::json groupText = {{"content", kGroupGreeting},
+                                    {"userNickname", "丽丽老师"},
+                                    {"userImgSmall", "/images/avatars/1003.png"},
+                                    {"userImgNormal", "/images/avatars/1003.png"},
+                                    {"userImgLarge", "/images/avatars/1003.png"},
+                                    {"titlename", "小一班家长群"}};
+        publish(im::Topics::group(appKey, kGroups[0]), "VK:TxtMsg", groupText.dump(), 3, "1003", kGroups[0]);
+    });
 }
 
 std::pair<std::string, std::string> DemoChat::message(int n) {

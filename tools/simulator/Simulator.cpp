@@ -42,9 +42,9 @@ Simulator::Simulator(SimulatorWindow* window, std::ostream& log) : window_(windo
 TourRunner::Actions Simulator::tourActions() {
     TourRunner::Actions actions;
     if (!window_) {
-        actions.tap = [this](const std::shared_ptr<ui::View>& view, gfx::Point point) {
+        actions.tap = [this](const std::shared_ptr<ui::View>& view, gfx::Point point, const std::string& text) {
             if (view) {
-                driver_.tap(view);
+                driver_.tap(view, text);
                 return;
             }
             touch_.press(point, secondsNow());
@@ -74,7 +74,7 @@ TourRunner::Actions Simulator::tourActions() {
         event.button.y = at.y;
         SDL_PushEvent(&event);
     };
-    actions.tap = [button](const std::shared_ptr<ui::View>&, gfx::Point point) {
+    actions.tap = [button](const std::shared_ptr<ui::View>&, gfx::Point point, const std::string&) {
         button(SDL_MOUSEBUTTONDOWN, point);
         button(SDL_MOUSEBUTTONUP, point);
     };
@@ -149,6 +149,7 @@ bool Simulator::turn() {
     }
     double now = secondsNow();
     touch_.tick(now);
+    if (chat_) chat_->tick();
     if (pumpRunLoop()) dirty_ = true;
     if (tour_) {
         bool idle = fnd::RunLoop::main().runUntilIdle(0);

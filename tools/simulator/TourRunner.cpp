@@ -123,12 +123,14 @@ bool TourRunner::perform(const TourStep& step, double now) {
 // title of the same words), else the topmost; then the same among the views showing a picture
 // of that name or carrying that accessibility label.
 std::shared_ptr<ui::View> TourRunner::tapTarget(const std::string& text) const {
-    for (auto all : {driver_.findAll(text), driver_.findAllNamed(text)}) {
-        for (auto& view : all)
-            if (std::dynamic_pointer_cast<ui::Control>(view)) return view;
-        if (!all.empty()) return all.front();
-    }
-    return nullptr;
+    auto texts = driver_.findAll(text);
+    for (auto& view : texts)
+        if (std::dynamic_pointer_cast<ui::Control>(view)) return view;
+    if (!texts.empty()) return driver_.find(text);  // the one a finger lands on when several show it
+    auto named = driver_.findAllNamed(text);
+    for (auto& view : named)
+        if (std::dynamic_pointer_cast<ui::Control>(view)) return view;
+    return named.empty() ? nullptr : named.front();
 }
 
 bool TourRunner::onScreen(const TourStep& step, gfx::Point point) {
@@ -153,7 +155,7 @@ bool TourRunner::tap(const TourStep& step, double now) {
     // A view below the fold comes into reach as a person drags its list to it.
     driver_.scrollIntoReach(view);
     window->layoutIfNeeded();
-    gfx::Point centre = view->convertPointTo(view->bounds().center(), window.get());
+    gfx::Point centre = driver_.tapPoint(view, step.argument);
     if (!window->bounds().contains(centre)) {
         fail(step, "\"" + step.argument + "\" lies at " + pointText(centre) + ", outside the phone's screen");
         return true;
@@ -170,7 +172,7 @@ bool TourRunner::tap(const TourStep& step, double now) {
         return true;
     }
     log_ << step.describe() << ": ok " << view->className() << " at " << centre.x << "," << centre.y << std::endl;
-    actions_.tap(view, centre);
+    actions_.tap(view, centre, step.argument);
     return true;
 }
 
@@ -184,7 +186,7 @@ void TourRunner::tapAt(const TourStep& step) {
         return;
     }
     log_ << step.describe() << ": ok " << hit->className() << std::endl;
-    actions_.tap(nullptr, *step.at);
+    actions_.tap(nullptr, *step.at, std::string());
 }
 
 bool TourRunner::expect(const TourStep& step, double now) {

@@ -24,8 +24,9 @@ public:
 
     // How a step reaches the app: through the window's events, or straight through the driver.
     struct Actions {
-        // `view` is null for a tap at a point.
-        std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow)> tap;
+        // `view` is null for a tap at a point; `text` is what the step looks for (a segment's
+        // title taps that segment).
+        std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow, const std::string& text)> tap;
         std::function<void(gfx::Point from, gfx::Point to)> drag;
         std::function<void(gfx::Point at, double notches)> scroll;
         std::function<void(const std::string& text)> type;

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "Classes/AppShell/AppDelegate.h"
+#include "Classes/Message/ChatStore.h"
 #include "Platform/Device/AddressBook.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
@@ -112,7 +113,10 @@ int main(int argc, char** argv) {
         dev::AudioInput::install(SdlAudioInput::open());
     }
     Simulator simulator(window.get(), std::cout);
-    simulator.setDemoChat(DemoChat::fromEnvironment());
+    if (auto chat = DemoChat::fromEnvironment()) {
+        chat->setGreetingWanted([] { return ChatStore::current().conversations().empty(); });
+        simulator.setDemoChat(std::move(chat));
+    }
     std::thread([stopSignals, &simulator] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
