@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 #include "Platform/Foundation/FileManager.h"
 
@@ -28,17 +29,27 @@ std::string configuredRoot() {
     return std::string(userHome && *userHome ? userHome : "/tmp") + "/.local/share/tovira";
 }
 
+// Creates the folder owner-only, or narrows one left wider by an earlier version or by hand,
+// once per folder in this process.
+void makeOwnerOnlyFolder(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> checked;
+    FileManager::createDirectory(path, 0700);
+    std::lock_guard lock(mutex);
+    if (checked.insert(path).second) FileManager::tightenDirectory(path, 0700);
+}
+
 }  // namespace
 
 std::string AppContainer::homePath() {
     std::string root = configuredRoot();
-    FileManager::createDirectory(root, 0700);
+    makeOwnerOnlyFolder(root);
     return root;
 }
 
 std::string AppContainer::documentsPath() {
     std::string documents = FileManager::joinPath(homePath(), "Documents");
-    FileManager::createDirectory(documents, 0700);
+    makeOwnerOnlyFolder(documents);
     return documents;
 }
 

@@ -32,7 +32,12 @@ inline bool boolean(const Value& o, std::string_view key) { return boolean(field
 inline Value array(const Value& o, std::string_view key) { return array(field(o, key)); }
 inline Value object(const Value& o, std::string_view key) { return object(field(o, key)); }
 
-// Parses text; nullopt when it is not JSON.
+// The one way JSON from outside the process (replies, messages, stored files) is read.
+// Arrays and objects may nest at most this deep: copying, comparing or writing a value
+// recurses once per level, so deeper text could exhaust the stack.
+constexpr int kMaxDepth = 128;
+
+// Parses text; nullopt when it is not JSON or nests deeper than kMaxDepth.
 std::optional<Value> parse(std::string_view text);
 // Parses text that must hold a JSON object (a server reply); nullopt otherwise.
 std::optional<Value> parseObject(std::string_view text);
