@@ -12,10 +12,6 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    static_cast<std::string*>(userData)->append(data, size * count);
-    return size * count;
-}
 
 size_t appendHeader(char* data, size_t size, size_t count, void* userData) {
     auto* headers = static_cast<Headers*>(userData);
@@ -39,7 +35,22 @@ struct CurlWorker::Active {
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
     Response response;
+    size_t maxBodyBytes = BodyLimit::kReply;
+    bool bodyTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
+
+    // Keeps the body up to its limit; answering less than was handed ends the transfer.
+    static size_t appendBody(char* data, size_t size, size_t count, void* userData) {
+        auto* active = static_cast<Active*>(userData);
+        const size_t bytes = size * count;
+        if (bytes > active->maxBodyBytes - active->response.body.size()) {
+            active->bodyTooLarge = true;
+            active->response.body.clear();
+            return 0;
+        }
+        active->response.body.append(data, bytes);
+        return bytes;
+    }
 
     ~Active() {
         if (easy) curl_easy_cleanup(easy);
@@ -159,7 +170,13 @@ void CurlWorker::finish(CURL* easy, CURLcode code) {
     connectionsOpened_ += connects;
 
     Result result;
-    if (code == CURLE_OK) {
+    if (active->bodyTooLarge) {
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        result.error = Error{Error::Kind::BadReply,
+                             "the reply is larger than " + std::to_string(active->maxBodyBytes) + " bytes",
+                             static_cast<int>(status)};
+    } else if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         active->response.status = static_cast<int>(status);
@@ -197,8 +214,9 @@ std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpT
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout * 1000)));
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, request.options.reuseConnection ? 0L : 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &active->response.body);
+    active->maxBodyBytes = request.options.maxBodyBytes > 0 ? request.options.maxBodyBytes : BodyLimit::kReply;
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Active::appendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &active->response.headers);
 
