@@ -177,7 +177,9 @@ TEST(ImageCodec, PicturesClaimingMorePixelsThanAPhotoAreRefusedBeforeDecoding) {
         Image image = Image::fromData(c.bytes);
         std::string message = testing::internal::GetCapturedStderr();
         EXPECT_EQ(image.isNull(), !c.decoded);
-        if (!c.decoded) EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        if (!c.decoded) {
+            EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        }
     }
     // A picture at the limit's edge is still read: 8000 x 6000 is a 48-megapixel photo.
     EXPECT_LE(int64_t{8000} * 6000, gfx::kMaxPicturePixels);
