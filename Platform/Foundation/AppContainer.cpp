@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <set>
 
 #include "Platform/Foundation/FileManager.h"
 
@@ -29,27 +28,17 @@ std::string configuredRoot() {
     return std::string(userHome && *userHome ? userHome : "/tmp") + "/.local/share/tovira";
 }
 
-// Creates the folder owner-only, or narrows one left wider by an earlier version or by hand,
-// once per folder in this process.
-void makeOwnerOnlyFolder(const std::string& path) {
-    static std::mutex mutex;
-    static std::set<std::string> checked;
-    FileManager::createDirectory(path, 0700);
-    std::lock_guard lock(mutex);
-    if (checked.insert(path).second) FileManager::tightenDirectory(path, 0700);
-}
-
 }  // namespace
 
 std::string AppContainer::homePath() {
     std::string root = configuredRoot();
-    makeOwnerOnlyFolder(root);
+    FileManager::createDirectory(root, 0700);
     return root;
 }
 
 std::string AppContainer::documentsPath() {
     std::string documents = FileManager::joinPath(homePath(), "Documents");
-    makeOwnerOnlyFolder(documents);
+    FileManager::createDirectory(documents, 0700);
     return documents;
 }
 
@@ -59,6 +48,11 @@ std::string AppContainer::documentPath(const std::string& name) {
 
 std::string AppContainer::userDefaultsPath() {
     return FileManager::joinPath(homePath(), "UserDefaults.json");
+}
+
+void AppContainer::tightenToOwnerOnly() {
+    FileManager::tightenDirectory(homePath(), 0700);
+    FileManager::tightenDirectory(documentsPath(), 0700);
 }
 
 void AppContainer::useRoot(std::optional<std::string> path) {

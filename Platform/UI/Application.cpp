@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/View.h"
@@ -44,6 +45,8 @@ void Application::resetForTesting() {
 }
 
 bool Application::launch(const LaunchOptions& options) {
+    // The phone keeps an app's container to the app alone.
+    fnd::AppContainer::tightenToOwnerOnly();
     state_ = ApplicationState::Active;
     auto d = delegate_;
     bool ok = d ? d->didFinishLaunching(*this, options) : true;

@@ -212,8 +212,18 @@ TEST(AppContainer, AnExistingContainerIsTightenedToOwnerOnly) {
     ::chmod((home + "/Documents").c_str(), 0775);
     AppContainer::useRoot(home);
     AppContainer::documentPath("x");
+    EXPECT_EQ(modeOf(home), 0755u) << "an existing folder is left as it is until the app launches";
+    AppContainer::tightenToOwnerOnly();
     EXPECT_EQ(modeOf(home), 0700u);
     EXPECT_EQ(modeOf(home + "/Documents"), 0700u);
+
+    // Someone else's folder or a shared one is not ours to narrow.
+    EXPECT_FALSE(FileManager::tightenDirectory("/tmp"));
+    EXPECT_FALSE(FileManager::tightenDirectory(home + "/missing"));
+    ASSERT_EQ(::symlink(home.c_str(), (folder.path + "/link").c_str()), 0);
+    ::chmod(home.c_str(), 0755);
+    EXPECT_FALSE(FileManager::tightenDirectory(folder.path + "/link")) << "a link is not followed";
+    EXPECT_EQ(modeOf(home), 0755u);
     AppContainer::useRoot(std::nullopt);
 }
 
