@@ -107,7 +107,7 @@ Image Image::fromData(const std::vector<uint8_t>& bytes) {
     cairo_surface_t* surface = nullptr;
     if (isPng(bytes)) {
         auto [width, height] = pngClaimedSize(bytes);
-        if (width * height > kMaxPicturePixels) {
+        if (width > kMaxPicturePixels || height > kMaxPicturePixels || width * height > kMaxPicturePixels) {
             std::cerr << "gfx::Image: a PNG of " << width << " x " << height << " pixels is too large\n";
             return {};
         }

@@ -63,7 +63,9 @@ cairo_surface_t* decodeJpeg(const std::vector<uint8_t>& bytes, std::string& erro
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
     err.base.emit_message = onMessage;
-    cairo_surface_t* surface = nullptr;
+    // Set after setjmp and read after a jump: volatile, or the jump may see a stale nullptr and
+    // leak the picture.
+    cairo_surface_t* volatile surface = nullptr;
     std::vector<unsigned char> cmykRow;  // declared before setjmp: nothing to unwind on a jump
 
     if (setjmp(err.jump)) {

@@ -167,6 +167,7 @@ TEST(ImageCodec, PicturesClaimingMorePixelsThanAPhotoAreRefusedBeforeDecoding) {
         {"PNG claiming 20000 x 20000", pngClaiming(20000, 20000), false},
         {"PNG claiming 1 x 2^31-1", pngClaiming(1, 0x7fffffff), false},
         {"PNG claiming 2^31-1 squared", pngClaiming(0x7fffffff, 0x7fffffff), false},
+        {"PNG claiming 2^32-1 squared, past a 64-bit product", pngClaiming(0xffffffff, 0xffffffff), false},
         {"JPEG as it was made", jpegClaiming(8, 8), true},
         {"JPEG claiming 20000 x 20000", jpegClaiming(20000, 20000), false},
         {"JPEG claiming 65500 x 65500", jpegClaiming(65500, 65500), false},
