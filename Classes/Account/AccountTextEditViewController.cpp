@@ -89,33 +89,50 @@ void AccountTextEditViewController::doSave() {
     saving_ = true;
     TCHttpTool::POST(
         _dataManager->hostURL + "updateAccount", form,
-        [weak = weakSelf<AccountTextEditViewController>(), text](const nlohmann::json& reply) {
-            Common::dismissGlobalHUD();
-            if (auto self = weak.lock()) self->saved(reply, text);
+        [weak = weakSelf<AccountTextEditViewController>(), design = design_, text](const nlohmann::json& reply) {
+            if (auto self = weak.lock())
+                self->saveAnswered(reply, text);
+            else
+                editAnswered(design, reply, text);
         },
         [weak = weakSelf<AccountTextEditViewController>()](const net::Error&) {
-            if (auto self = weak.lock()) self->saving_ = false;
-            Common::showHUDWithTitle("修改失败", gfx::Image(), 0, 1);
+            if (auto self = weak.lock())
+                self->saveFailed();
+            else
+                Common::showHUDWithTitle("修改失败", gfx::Image(), 0, 1);
         });
     Common::showHUDWithTitle("修改中...");
 }
 
-void AccountTextEditViewController::saved(const nlohmann::json& reply, const std::string& text) {
+void AccountTextEditViewController::saveAnswered(const nlohmann::json& reply, const std::string& text) {
     saving_ = false;
+    editAnswered(design_, reply, text);
+    if (!TCHttpTool::succeeded(reply)) return;
+    if (auto nav = navigationController()) nav->popViewController(true);
+}
+
+void AccountTextEditViewController::saveFailed() {
+    saving_ = false;
+    Common::showHUDWithTitle("修改失败", gfx::Image(), 0, 1);
+}
+
+void AccountTextEditViewController::editAnswered(const Design& design, const nlohmann::json& reply,
+                                                 const std::string& text) {
+    Common::dismissGlobalHUD();
     if (!TCHttpTool::succeeded(reply)) {
         Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
         return;
     }
     auto& defaults = fnd::UserDefaults::standard();
-    if (design_.isPublicId) {
+    if (design.isPublicId) {
         const auto& changed = fnd::json::field(fnd::json::field(reply, "returnResult"), "aIsChanged");
         if (!changed.is_null()) defaults.setObject(changed, "aIsChanged");
     }
-    defaults.setString(text, design_.defaultsKey);
-    if (design_.isPublicId) defaults.setString(text, "isLogin_userName");
+    defaults.setString(text, design.defaultsKey);
+    if (design.isPublicId) defaults.setString(text, "isLogin_userName");
     defaults.synchronize();
     Common::showHUDWithTitle("修改成功", gfx::Image(), 0, 1);
-    _dataManager->userChangeReload = true;
-    if (design_.raisesReceiveReload) _dataManager->receiveReload = true;
-    if (auto nav = navigationController()) nav->popViewController(true);
+    auto& dataManager = DataManager::sharedManager();
+    dataManager.userChangeReload = true;
+    if (design.raisesReceiveReload) dataManager.receiveReload = true;
 }

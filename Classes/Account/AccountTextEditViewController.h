@@ -39,12 +39,17 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // The screen's answer to a reply of its save and to a failed save.
+    void saveAnswered(const nlohmann::json& reply, const std::string& text);
+    void saveFailed();
+    std::shared_ptr<ui::TextField> field() const;
 
 private:
     void _initRightItem();
     void _initViews();
-    std::shared_ptr<ui::TextField> field() const;
-    void saved(const nlohmann::json& reply, const std::string& text);
+    // What a reply to the save means for the account, whether or not the screen is still
+    // there: a success stores the text and raises the reload flags; a refusal says "msg".
+    static void editAnswered(const Design& design, const nlohmann::json& reply, const std::string& text);
 
     Design design_;
     DataManager* _dataManager = nullptr;

@@ -118,7 +118,15 @@ void BindPhoneViewController::doUnbundPhone() {
         dataManager->hostURL + "mobileUnbind", form,
         [weak = weakSelf<BindPhoneViewController>()](const nlohmann::json& reply) {
             Common::dismissGlobalHUD();
-            if (auto self = weak.lock()) self->unbindAnswered(reply);
+            // The server has dropped the phone: the device forgets it even when the user has
+            // already gone back.
+            const bool unbound = storeUnbinding(reply);
+            toast(unbound ? "解绑成功" : fnd::json::text(reply, "msg"));
+            auto self = weak.lock();
+            if (!self) return;
+            self->unbindInFlight_ = false;
+            if (!unbound) return;
+            if (auto nav = self->navigationController()) nav->popViewController(true);
         },
         [weak = weakSelf<BindPhoneViewController>()](const net::Error&) {
             if (auto self = weak.lock()) self->unbindInFlight_ = false;
@@ -127,16 +135,11 @@ void BindPhoneViewController::doUnbundPhone() {
     Common::showHUDWithTitle("加载中...");
 }
 
-void BindPhoneViewController::unbindAnswered(const nlohmann::json& reply) {
-    unbindInFlight_ = false;
-    if (!TCHttpTool::succeeded(reply)) {
-        toast(fnd::json::text(reply, "msg"));
-        return;
-    }
-    toast("解绑成功");
+bool BindPhoneViewController::storeUnbinding(const nlohmann::json& reply) {
+    if (!TCHttpTool::succeeded(reply)) return false;
     auto& defaults = fnd::UserDefaults::standard();
     defaults.removeObjectForKey("apMobile");
     defaults.synchronize();
-    dataManager->userChangeReload = true;
-    if (auto nav = navigationController()) nav->popViewController(true);
+    DataManager::sharedManager().userChangeReload = true;
+    return true;
 }

@@ -31,7 +31,8 @@ protected:
 private:
     void requestCode();
     void codeAnswered(const nlohmann::json& reply);
-    void unbindAnswered(const nlohmann::json& reply);
+    // Forgets the bound phone after a successful reply; false for a refusal.
+    static bool storeUnbinding(const nlohmann::json& reply);
 
     DataManager* dataManager = nullptr;
     bool codeInFlight_ = false;

@@ -4,6 +4,7 @@
 #include "Classes/Account/CodeCountdown.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/UI/BarButtonItem.h"
@@ -21,6 +22,8 @@ void toast(const std::string& text) { Common::showHUDWithTitle(text, gfx::Image(
 
 void ForgetPWViewController::viewDidLoad() {
     _dataManager = &DataManager::sharedManager();
+    _dataManager->netWork->setDelegate(
+        std::static_pointer_cast<NetWorkDelegate>(std::static_pointer_cast<ForgetPWViewController>(shared_from_this())));
     _initViews();
 }
 
@@ -158,4 +161,22 @@ void ForgetPWViewController::submitAnswered(const nlohmann::json& reply) {
     if (!TCHttpTool::succeeded(reply)) return toast(fnd::json::text(reply, "msg"));
     toast("密码已发送至手机,请登录后修改");
     close();
+}
+
+void ForgetPWViewController::doNetWorkFinish(const nlohmann::json& reply, const NetWorkRequest& request) {
+    Common::dismissGlobalHUD();
+    if (request.tag != NetWork::kGetMobileCheckCode && request.tag != NetWork::kTeacherFindPassword) return;
+    if (!TCHttpTool::succeeded(reply)) return toast(fnd::json::text(reply, "msg"));
+    if (request.tag == NetWork::kGetMobileCheckCode) {
+        toast("发送成功");
+        timeDownWithTime(kWaitSeconds);
+    } else {
+        // Unlike the screen's own reset, this report leaves the screen open.
+        toast("密码已发送至手机,请登录后修改");
+    }
+}
+
+void ForgetPWViewController::doNetWorkFailed(const net::Error&, const NetWorkRequest& request) {
+    if (request.tag == NetWork::kGetMobileCheckCode) toast("发送失败");
+    if (request.tag == NetWork::kTeacherFindPassword) toast("提交失败");
 }

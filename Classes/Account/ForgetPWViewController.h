@@ -1,20 +1,22 @@
 #pragma once
 // "手机验证": resets a forgotten password by SMS. The user asks for a code for the phone bound
 // to the account (then waits 120 seconds before asking again), types the code and submits;
-// the server sends a new password to the phone. Needs no sign-in.
+// the server sends a new password to the phone. Needs no sign-in. It makes itself the older
+// request object's delegate and answers its code (tag 42) and reset (tag 47) reports.
 
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/AppShell/NetWorkDelegate.h"
 #include "Platform/UI/CountdownLabel.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 
 class DataManager;
 
-class ForgetPWViewController : public ui::ViewController, public ui::TextFieldDelegate {
+class ForgetPWViewController : public ui::ViewController, public ui::TextFieldDelegate, public NetWorkDelegate {
 public:
     static constexpr int kCodeButtonTag = 10001;
     static constexpr int kWaitSeconds = 120;
@@ -29,6 +31,9 @@ public:
     void timeDownWithTime(int seconds);
     void singleTap();
     bool textFieldShouldReturn(ui::TextField& field) override;
+
+    void doNetWorkFinish(const nlohmann::json& reply, const NetWorkRequest& request) override;
+    void doNetWorkFailed(const net::Error& error, const NetWorkRequest& request) override;
 
     std::string codeString;
 

@@ -95,7 +95,8 @@ void MyZabarViewController::_initcodeImageView() {
     auto self = std::static_pointer_cast<MyZabarViewController>(shared_from_this());
     const double width = ui::Screen::size().width;
     if (qcodeImgButton) qcodeImgButton->removeFromSuperview();
-    qcodeImgButton = ui::Button::create({{(width - 280) / 2, 144}, {300, 300}});
+    // 10 points below the header's avatar (directly under it the card would touch the avatar).
+    qcodeImgButton = ui::Button::create({{(width - 280) / 2, 154}, {300, 300}});
     const gfx::Image picture = addNewImage();
     qcodeImgButton->setImage(picture);
     qcodeImgButton->setImage(picture, ui::ControlState::Highlighted);

@@ -100,7 +100,15 @@ void PasswordChangeViewController::rightButtonAction() {
     TCHttpTool::POST(
         DataManager::sharedManager().hostURL + "modifyPassword", form,
         [weak = weakSelf<PasswordChangeViewController>()](const nlohmann::json& reply) {
-            if (auto self = weak.lock()) self->changed(reply);
+            // The server has changed the password: its new token is stored even when the
+            // user has already gone back, or every later request would be refused.
+            const bool changed = storeChange(reply);
+            Common::showHUDWithTitle(changed ? "修改成功" : fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
+            auto self = weak.lock();
+            if (!self) return;
+            self->sending_ = false;
+            if (!changed) return;
+            if (auto nav = self->navigationController()) nav->popViewController(true);
         },
         [weak = weakSelf<PasswordChangeViewController>()](const net::Error&) {
             if (auto self = weak.lock()) self->sending_ = false;
@@ -108,12 +116,8 @@ void PasswordChangeViewController::rightButtonAction() {
         });
 }
 
-void PasswordChangeViewController::changed(const nlohmann::json& reply) {
-    sending_ = false;
-    if (!TCHttpTool::succeeded(reply)) {
-        Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
-        return;
-    }
+bool PasswordChangeViewController::storeChange(const nlohmann::json& reply) {
+    if (!TCHttpTool::succeeded(reply)) return false;
     const auto& result = fnd::json::field(reply, "returnResult");
     auto& defaults = fnd::UserDefaults::standard();
     // A success without a new token keeps the old one rather than signing every later
@@ -122,6 +126,5 @@ void PasswordChangeViewController::changed(const nlohmann::json& reply) {
     if (const auto& noPassword = fnd::json::field(result, "noPassword"); !noPassword.is_null())
         defaults.setObject(noPassword, "noPassword");
     defaults.synchronize();
-    Common::showHUDWithTitle("修改成功", gfx::Image(), 0, 1);
-    if (auto nav = navigationController()) nav->popViewController(true);
+    return true;
 }

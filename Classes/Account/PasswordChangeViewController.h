@@ -33,7 +33,8 @@ private:
     void _initViews();
     std::shared_ptr<ui::TextField> addRow(double top, const std::string& label, const std::string& placeholder,
                                           bool masked);
-    void changed(const nlohmann::json& reply);
+    // Stores the new token and no-password flag of a successful reply; false for a refusal.
+    static bool storeChange(const nlohmann::json& reply);
 
     bool isPassWord_ = true;
     bool sending_ = false;

@@ -5,6 +5,7 @@
 #include "Classes/Account/SetSecretViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/AppShell/WebViewController.h"
 #include "Platform/Foundation/Json.h"
@@ -37,6 +38,7 @@ void RegisterViewController::viewDidLoad() {
     auto self = std::static_pointer_cast<RegisterViewController>(shared_from_this());
     const gfx::Size screen = ui::Screen::size();
     dataManager_ = &DataManager::sharedManager();
+    dataManager_->netWork->setDelegate(std::static_pointer_cast<NetWorkDelegate>(self));
     const bool phoneCheck = fnd::text::integerValue(pwMark) == 1;
     setTitle(phoneCheck ? "验证手机" : "注册");
 
@@ -147,4 +149,24 @@ void RegisterViewController::agreeWebAction() {
     auto page = WebViewController::create();
     page->setUrlString(dataManager_->imgURL + "/upload/license/reg_license.html");
     if (auto nav = navigationController()) nav->pushViewController(page, true);
+}
+
+void RegisterViewController::doNetWorkFinish(const nlohmann::json& reply, const NetWorkRequest& request) {
+    Common::dismissGlobalHUD();
+    if (request.tag != NetWork::kGetMobileCheckCodeForRegist && request.tag != NetWork::kTeacherRegist) return;
+    if (!TCHttpTool::succeeded(reply)) return toast(fnd::json::text(reply, "msg"));
+    if (request.tag == NetWork::kGetMobileCheckCodeForRegist) {
+        toast("发送成功");
+        timeDownWithTime(kWaitSeconds);
+        return;
+    }
+    view()->endEditing();
+    // This screen goes with the old root: keep it alive until the end of this call.
+    auto keep = shared_from_this();
+    SetSecretViewController::signInRegistered(reply, AccountText::trimBlanks(phoneTextField_->text()));
+}
+
+void RegisterViewController::doNetWorkFailed(const net::Error&, const NetWorkRequest& request) {
+    if (request.tag == NetWork::kGetMobileCheckCodeForRegist) toast("发送失败");
+    if (request.tag == NetWork::kTeacherRegist) toast("注册失败");
 }

@@ -94,17 +94,21 @@ void SetSecretViewController::completClick() {
 void SetSecretViewController::registered(const nlohmann::json& reply) {
     sending_ = false;
     if (!TCHttpTool::succeeded(reply)) return toast(fnd::json::text(reply, "msg"));
+    // This screen goes with the old root: keep it alive until the end of this call.
+    auto keep = shared_from_this();
+    signInRegistered(reply, value(parmDic, "phone"));
+}
+
+void SetSecretViewController::signInRegistered(const nlohmann::json& reply, const std::string& phone) {
     Common::saveUserData(reply);
     auto& defaults = fnd::UserDefaults::standard();
-    defaults.setString(value(parmDic, "phone"), "isLogin_userName");
+    defaults.setString(phone, "isLogin_userName");
     // The password is never kept on the device.
     defaults.removeObjectForKey("isLogin_passWord");
     defaults.setBool(true, "is_Login");
     defaults.synchronize();
     ui::Application::shared().setStatusBarHidden(false);
 
-    // This screen goes with the old root: keep it alive until the end of this call.
-    auto keep = shared_from_this();
     auto window = AppDelegate::current() && AppDelegate::current()->window ? AppDelegate::current()->window
                                                                            : ui::Application::shared().keyWindow();
     if (window) window->setRootViewController(MainTabBarController::create());

@@ -22,6 +22,10 @@ public:
 
     std::map<std::string, std::string> parmDic;  // "phone", "code"
 
+    // The sign-in of a successful registration reply for `phone`: the keys and login flags
+    // are stored (never the password) and the tab bar becomes the window's root.
+    static void signInRegistered(const nlohmann::json& reply, const std::string& phone);
+
 protected:
     void viewDidLoad() override;
 

@@ -121,7 +121,15 @@ void UnBindPhoneViewController::rightButtonAction() {
     TCHttpTool::POST(
         _dataManager->hostURL + "mobileBind", form,
         [weak = weakSelf<UnBindPhoneViewController>(), mobile](const nlohmann::json& reply) {
-            if (auto self = weak.lock()) self->bindAnswered(reply, mobile);
+            // The server has bound the phone: the device keeps it even when the user has
+            // already gone back.
+            const bool bound = storeBinding(reply, mobile);
+            toast(bound ? "绑定成功" : fnd::json::text(reply, "msg"));
+            auto self = weak.lock();
+            if (!self) return;
+            self->bindInFlight_ = false;
+            if (!bound) return;
+            if (auto nav = self->navigationController()) nav->popViewController(true);
         },
         [weak = weakSelf<UnBindPhoneViewController>()](const net::Error&) {
             if (auto self = weak.lock()) self->bindInFlight_ = false;
@@ -129,16 +137,11 @@ void UnBindPhoneViewController::rightButtonAction() {
         });
 }
 
-void UnBindPhoneViewController::bindAnswered(const nlohmann::json& reply, const std::string& mobile) {
-    bindInFlight_ = false;
-    if (!TCHttpTool::succeeded(reply)) {
-        toast(fnd::json::text(reply, "msg"));
-        return;
-    }
-    toast("绑定成功");
-    _dataManager->userChangeReload = true;
+bool UnBindPhoneViewController::storeBinding(const nlohmann::json& reply, const std::string& mobile) {
+    if (!TCHttpTool::succeeded(reply)) return false;
+    DataManager::sharedManager().userChangeReload = true;
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setString(mobile, "apMobile");
     defaults.synchronize();
-    if (auto nav = navigationController()) nav->popViewController(true);
+    return true;
 }

@@ -35,7 +35,8 @@ protected:
 private:
     std::shared_ptr<ui::TextField> addRow(double top, const std::string& name);
     void codeAnswered(const nlohmann::json& reply);
-    void bindAnswered(const nlohmann::json& reply, const std::string& mobile);
+    // Keeps the bound phone after a successful reply; false for a refusal.
+    static bool storeBinding(const nlohmann::json& reply, const std::string& mobile);
 
     DataManager* _dataManager = nullptr;
     std::shared_ptr<ui::View> _bgView;

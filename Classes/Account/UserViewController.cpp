@@ -9,6 +9,7 @@
 #include "Classes/Account/realNameViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Platform/Foundation/Json.h"
@@ -41,6 +42,7 @@ void UserViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::rgb255(240, 240, 240));
     navigationItem().setTitleView(Common::doMyNavigation("个人信息"));
     _dataManager = &DataManager::sharedManager();
+    becomeNetWorkDelegate();
 
     auto self = std::static_pointer_cast<UserViewController>(shared_from_this());
     _userTableView = ui::TableView::create({{0, 0}, screen}, ui::TableViewStyle::Grouped);
@@ -282,6 +284,7 @@ void UserViewController::upload(const gfx::Image& picture) {
     net::FormFields form{{"accountId", accountId},
                          {"accountToken", defaults.stringForKey("aToken")},
                          {"clientType", "2"}};
+    becomeNetWorkDelegate();
     uploading_ = true;
     net::HttpClient::shared().postMultipart(
         _dataManager->hostURL + "updateAccountHead", form, {std::move(file)},
@@ -307,12 +310,69 @@ void UserViewController::uploaded(const std::weak_ptr<UserViewController>& weak,
         Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
         return;
     }
+    storeAvatarPaths(fnd::json::field(reply, "returnResult"));
+    if (auto self = weak.lock()) self->_userTableView->reloadData();
+}
+
+void UserViewController::storeAvatarPaths(const nlohmann::json& result) {
     auto& defaults = fnd::UserDefaults::standard();
-    const auto& result = fnd::json::field(reply, "returnResult");
     for (const char* key : {"ahImgLarge", "ahImgNormal", "ahImgSmall"}) {
         const auto& path = fnd::json::field(result, key);
         if (!path.is_null()) defaults.setObject(path, key);
     }
     defaults.synchronize();
-    if (auto self = weak.lock()) self->_userTableView->reloadData();
 }
+
+// ---- reports of the older request object
+
+namespace {
+
+// The external accounts ("qq", "wx") of a bind or unbind reply's "thirds".
+void storeExternalAccounts(const nlohmann::json& result) {
+    auto& defaults = fnd::UserDefaults::standard();
+    for (const auto& third : fnd::json::array(result, "thirds")) {
+        const std::string type = fnd::json::text(third, "atlType");
+        if (type == "qq" || type == "wx") defaults.setString(fnd::json::text(third, "atlOpenId"), "atlOpenId_" + type);
+    }
+}
+
+}  // namespace
+
+void UserViewController::becomeNetWorkDelegate() {
+    _dataManager->netWork->setDelegate(std::static_pointer_cast<NetWorkDelegate>(
+        std::static_pointer_cast<UserViewController>(shared_from_this())));
+}
+
+void UserViewController::doNetWorkFinish(const nlohmann::json& reply, const NetWorkRequest& request) {
+    Common::dismissGlobalHUD();
+    if (request.tag != NetWork::kUpdateAccountHead && request.tag != NetWork::kAccountThirdBind &&
+        request.tag != NetWork::kThirdUnBind)
+        return;
+    if (!TCHttpTool::succeeded(reply)) {
+        Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
+        return;
+    }
+    const auto& result = fnd::json::field(reply, "returnResult");
+    auto& defaults = fnd::UserDefaults::standard();
+    switch (request.tag) {
+    case NetWork::kUpdateAccountHead: storeAvatarPaths(result); break;
+    case NetWork::kAccountThirdBind:
+        storeExternalAccounts(result);
+        defaults.synchronize();
+        Common::showHUDWithTitle("绑定成功", gfx::Image(), 0, 1);
+        break;
+    case NetWork::kThirdUnBind:
+        defaults.removeObjectForKey("atlOpenId_qq");
+        defaults.removeObjectForKey("atlOpenId_wx");
+        storeExternalAccounts(result);
+        for (const char* key : {"isLogin_openId", "isLogin_nickname", "isLogin_type"}) defaults.removeObjectForKey(key);
+        defaults.setBool(false, "isLogin_third");
+        defaults.setBool(false, "is_Login");
+        defaults.synchronize();
+        Common::showHUDWithTitle("解绑成功", gfx::Image(), 0, 1);
+        break;
+    }
+    _userTableView->reloadData();
+}
+
+void UserViewController::doNetWorkFailed(const net::Error&, const NetWorkRequest&) { Common::dismissGlobalHUD(); }

@@ -1,13 +1,16 @@
 #pragma once
 // "个人信息": the signed-in account's data from the user defaults, in a grouped table from
 // which every account edit opens; the avatar row opens the photo panel (camera or album)
-// and the picked picture is uploaded here.
+// and the picked picture is uploaded here. It makes itself the older request object's
+// delegate (on loading and before each upload) and answers its avatar, bind and unbind
+// reports, though it sends nothing through that object.
 
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/AppShell/NetWorkDelegate.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
@@ -17,7 +20,8 @@ class DataManager;
 class UserViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
-                           public ui::ImagePickerControllerDelegate {
+                           public ui::ImagePickerControllerDelegate,
+                           public NetWorkDelegate {
 public:
     static constexpr int kAvatarTag = 301;
     static constexpr int kPhoneNumberTag = 302;
@@ -46,6 +50,10 @@ public:
     void imagePickerControllerDidFinishPicking(ui::ImagePickerController& picker, const dev::PickedImage& picked) override;
     void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
 
+    // Older request object: tag 8 (avatar), 40 (external account bound), 41 (unbound).
+    void doNetWorkFinish(const nlohmann::json& reply, const NetWorkRequest& request) override;
+    void doNetWorkFailed(const net::Error& error, const NetWorkRequest& request) override;
+
     std::shared_ptr<ui::TableView> userTableView() const { return _userTableView; }
     std::shared_ptr<ui::View> bgView;
     std::shared_ptr<ui::View> presentView;
@@ -59,6 +67,8 @@ private:
     void openPicker(ui::ImagePickerController::SourceType source);
     void upload(const gfx::Image& picture);
     static void uploaded(const std::weak_ptr<UserViewController>& weak, const nlohmann::json& reply);
+    static void storeAvatarPaths(const nlohmann::json& result);
+    void becomeNetWorkDelegate();
     void push(const std::shared_ptr<ui::ViewController>& screen);
 
     DataManager* _dataManager = nullptr;

@@ -80,13 +80,15 @@ std::string Common::GetNetWorkState() {
     }
 }
 
-std::shared_ptr<ui::Label> Common::doMyNavigation(const std::string& title) {
-    auto label = ui::Label::create({{0, 0}, {100, 44}});
+std::shared_ptr<ui::Label> Common::doMyNavigation(const std::string& title, gfx::Size size) {
+    auto label = ui::Label::create({{0, 0}, size});
     label->setBackgroundColor(gfx::Color::clear());
     label->setFont(gfx::Font::named("HelveticaNeue-Bold", 20));
     label->setTextColor(gfx::Color::whiteColor());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(title);
+    const double textWidth = std::ceil(label->sizeThatFits({}).width);
+    if (textWidth > size.width) label->setFrame({{0, 0}, {textWidth, size.height}});
     return label;
 }
 

@@ -32,8 +32,10 @@ public:
     // "offline", "2g", "3g" or "wifi", from the phone's data-network indicator.
     static std::string GetNetWorkState();
 
-    // The navigation bar's title view.
-    static std::shared_ptr<ui::Label> doMyNavigation(const std::string& title);
+    // The navigation bar's title view: the title in white bold 20-point text, centred, in a
+    // label of the given size (100 x 44 unless a screen gives its own). A title wider than that
+    // (our font runs wider than the phone's) widens the label to fit, so no title is cut short.
+    static std::shared_ptr<ui::Label> doMyNavigation(const std::string& title, gfx::Size size = {100, 44});
     // Bar buttons whose tap calls `vc->doback(button)` / `vc->doRight(button)` while the
     // screen exists.
     template <class VC>

@@ -37,7 +37,8 @@ public:
     bool userChangeReload = false;
     bool receiveReload = false;
     std::string cidStr;  // the push client's id; the push client is never started
-    std::shared_ptr<dev::AudioPlayer> audioPlayer;  // the current voice playback, replaced by each
+    // The current voice playback, replaced by each; an empty player until the first, never null.
+    std::shared_ptr<dev::AudioPlayer> audioPlayer = dev::AudioPlayer::empty();
     std::shared_ptr<store::Context> context;        // the one object-store context (main loop only)
     std::vector<gfx::Image> getImageArr;   // frames of a received voice message playing
     std::vector<gfx::Image> sendImageArr;  // frames of a sent voice message playing

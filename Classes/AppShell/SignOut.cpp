@@ -44,6 +44,13 @@ void SignOut::removeClassFiles() {
     }
 }
 
+void SignOut::forgetAccountLeftovers() {
+    auto& defaults = fnd::UserDefaults::standard();
+    for (const char* key : {"aRongToken", "TCClassesID1", "TCClassesName1"}) defaults.removeObjectForKey(key);
+    defaults.synchronize();
+    im::Client::shared().removeConversationNotificationQuietHours(nullptr, nullptr);
+}
+
 void SignOut::detachMessagingObservers() {
     auto& client = im::Client::shared();
     client.setConnectionStatusObserver(nullptr);
@@ -72,6 +79,7 @@ void SignOut::fullForm() {
     clearSignIn();
     resetOtherLoginFlags();
     removeClassFiles();
+    forgetAccountLeftovers();
     removeChosenClassesAndRoles("scoolName");
     tearDownMessaging();
     setRoot(Root::StartScreen);
@@ -89,6 +97,7 @@ void SignOut::logoutForm() {
     clearSignIn();
     resetOtherLoginFlags();
     removeClassFiles();
+    forgetAccountLeftovers();
     removeChosenClassesAndRoles("vibration");
     tearDownMessaging();
     setRoot(Root::StartScreen);
@@ -97,6 +106,7 @@ void SignOut::logoutForm() {
 void SignOut::shortForm() {
     clearSignIn();
     removeClassFiles();
+    forgetAccountLeftovers();
     tearDownMessaging();
     setRoot(Root::StartScreen);
     Common::showHUDWithTitle(kExpiredText, gfx::Image(), 0, 1);
@@ -105,13 +115,24 @@ void SignOut::shortForm() {
 void SignOut::uploadForm() {
     clearSignIn();
     removeClassFiles();
+    forgetAccountLeftovers();
     detachMessagingObservers();
+    setRoot(Root::LoginForm);
+    Common::showHUDWithTitle(kUploadText, gfx::Image(), 0, 1);
+}
+
+void SignOut::chatSendForm() {
+    clearSignIn();
+    removeClassFiles();
+    forgetAccountLeftovers();
+    tearDownMessaging();
     setRoot(Root::LoginForm);
     Common::showHUDWithTitle(kUploadText, gfx::Image(), 0, 1);
 }
 
 void SignOut::rootOnlyForm() {
     removeClassFiles();
+    forgetAccountLeftovers();
     detachMessagingObservers();
     setRoot(Root::LoginForm);
 }

@@ -32,12 +32,7 @@ void TCChooseRegionViewController::viewDidLoad()
     extendsUnderBars = a != kTopLayout;
     view()->setBackgroundColor(gfx::Color::rgb255(250, 250, 250));
 
-    auto title = ui::Label::create({{0, 0}, {70, 30}});
-    title->setText("园所选择");
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setTextColor(gfx::Color::whiteColor());
-    title->setFont(gfx::Font::named("HelveticaNeue-Bold", 20));
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation("园所选择", {70, 30}));
 
     const gfx::Size screen = ui::Screen::size();
     const double top = a == kTopLayout ? 0 : 64;

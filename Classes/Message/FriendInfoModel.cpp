@@ -11,6 +11,10 @@ store::EntityDescription FriendInfoModel::entityDescription() {
         {"firstChar", AttributeType::String},
         {"asRelation", AttributeType::Int64},
         {"asType", AttributeType::Int64},
+        {"ownerKey", AttributeType::String},
+        {"groupId", AttributeType::String},
+    }, {
+        {{"ownerKey", "asType", "aNickname"}},
     });
     entity.setObjectClass<FriendInfoModel>();
     return entity;

@@ -1,5 +1,7 @@
 #pragma once
-// A cached person: asType 1 a friend, 2 a member of the group whose members were shown last.
+// A cached person: asType 1 a friend, 2 a member of the group `groupId`. Each row belongs to
+// the account that loaded it (ownerKey, the owner key of the chat rows); rows stored before
+// the owner column existed belong to nobody.
 
 #include <cstdint>
 #include <string>
@@ -29,4 +31,8 @@ public:
     void setAsRelation(int64_t value) { setInt64("asRelation", value); }
     int64_t asType() const { return getInt64("asType"); }
     void setAsType(int64_t value) { setInt64("asType", value); }
+    std::string ownerKey() const { return getString("ownerKey"); }
+    void setOwnerKey(const std::string& value) { setString("ownerKey", value); }
+    std::string groupId() const { return getString("groupId"); }
+    void setGroupId(const std::string& value) { setString("groupId", value); }
 };

@@ -11,7 +11,8 @@ public:
     static constexpr const char* kName = "Marvetto";
     static constexpr const char* kStoreFileName = "CoreDataPractice.sqlite";
     // Raise when an attribute or entity is added (the store migrates lightly on opening).
-    static constexpr int kVersion = 1;
+    // 2: people and contacts carry their owner, group members their group; the indexes.
+    static constexpr int kVersion = 2;
 
     static std::shared_ptr<const store::Model> model();
 };

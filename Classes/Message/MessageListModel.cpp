@@ -17,6 +17,9 @@ store::EntityDescription MessageListModel::entityDescription() {
         {"operation", AttributeType::String},
         {"gId", AttributeType::Int64},
         {"headImageData", AttributeType::Binary},
+    }, {
+        {{"myTimeNum", "aUnicode"}},  // the row of one conversation
+        {{"myTimeNum", "msgDate"}},   // the conversation list, newest first
     });
     entity.setObjectClass<MessageListModel>();
     return entity;

@@ -26,6 +26,11 @@ store::EntityDescription MessageModel::entityDescription() {
         {"groupName", AttributeType::String},
         {"operation", AttributeType::String},
         {"timeNumber", AttributeType::String},
+    }, {
+        // The rows of one conversation in time order, and its newest row with a limit.
+        {{"myTimeNumb", "extra", "textDate"}},
+        // An own row by its client message id (the send's confirmation).
+        {{"myTimeNumb", "extra", "textDateStr"}},
     });
     entity.setObjectClass<MessageModel>();
     return entity;

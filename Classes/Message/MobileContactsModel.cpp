@@ -10,6 +10,9 @@ store::EntityDescription MobileContactsModel::entityDescription() {
         {"isRegist", AttributeType::String},
         {"isFriend", AttributeType::String},
         {"numberAccountId", AttributeType::String},
+        {"ownerKey", AttributeType::String},
+    }, {
+        {{"ownerKey", "phoneContactType", "phoneName"}},
     });
     entity.setObjectClass<MobileContactsModel>();
     return entity;

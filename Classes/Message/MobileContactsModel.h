@@ -1,5 +1,6 @@
 #pragma once
-// A phone contact matched against the server.
+// A phone contact matched against the server, belonging to the account that loaded it
+// (ownerKey, the owner key of the chat rows).
 
 #include <cstdint>
 #include <string>
@@ -27,4 +28,6 @@ public:
     void setIsFriend(const std::string& value) { setString("isFriend", value); }
     std::string numberAccountId() const { return getString("numberAccountId"); }
     void setNumberAccountId(const std::string& value) { setString("numberAccountId", value); }
+    std::string ownerKey() const { return getString("ownerKey"); }
+    void setOwnerKey(const std::string& value) { setString("ownerKey", value); }
 };

@@ -8,7 +8,6 @@
 namespace {
 constexpr double kMarkerTop = 15;
 const gfx::Color kHolidayColor = gfx::Color::orange();
-const gfx::Color kLunarColor = gfx::Color::gray();
 }  // namespace
 
 CalendarDayCell::CalendarDayCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
@@ -21,13 +20,6 @@ CalendarDayCell::CalendarDayCell(const gfx::Rect& frame) : ui::CollectionViewCel
     dayLabel_->setFont(gfx::Font::system(14));
     dayLabel_->setBackgroundColor(gfx::Color::clear());
     contentView()->addSubview(dayLabel_);
-
-    lunarLabel_ = ui::Label::create();
-    lunarLabel_->setTextAlignment(ui::TextAlignment::Center);
-    lunarLabel_->setFont(gfx::Font::system(10));
-    lunarLabel_->setTextColor(kLunarColor);
-    lunarLabel_->setBackgroundColor(gfx::Color::clear());
-    contentView()->addSubview(lunarLabel_);
 }
 
 std::shared_ptr<CalendarDayCell> CalendarDayCell::create(const gfx::Rect& frame) {
@@ -40,8 +32,6 @@ void CalendarDayCell::layoutSubviews() {
     const double side = std::max(0.0, width - 10);
     imgview_->setFrame({{5, kMarkerTop}, {side, side}});
     dayLabel_->setFrame({{0, kMarkerTop}, {width, side}});
-    const double lunarTop = kMarkerTop + side;
-    lunarLabel_->setFrame({{0, lunarTop}, {width, std::max(11.0, bounds().height() - lunarTop)}});
 }
 
 void CalendarDayCell::setModel(const std::shared_ptr<CalendarDayModel>& model) {
@@ -49,7 +39,6 @@ void CalendarDayCell::setModel(const std::shared_ptr<CalendarDayModel>& model) {
     if (!model || model->style == CalendarDayModel::Filler) {
         dayLabel_->setHidden(true);
         imgview_->setHidden(true);
-        lunarLabel_->setHidden(true);
         return;
     }
     const bool showsHoliday = !model->holiday.empty() && model->style != CalendarDayModel::Selected;
@@ -58,6 +47,4 @@ void CalendarDayCell::setModel(const std::shared_ptr<CalendarDayModel>& model) {
     dayLabel_->setTextColor(showsHoliday ? kHolidayColor : gfx::Color::black());
     // A selected day is marked like a chosen one.
     imgview_->setHidden(model->style != CalendarDayModel::Chosen && model->style != CalendarDayModel::Selected);
-    lunarLabel_->setHidden(model->Chinese_calendar.empty());
-    lunarLabel_->setText(model->Chinese_calendar);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One day of the course calendar: the day number (or the holiday in orange) over the green
-// marker of a chosen course day, and the lunar day name under it. Filler days show nothing.
+// marker of a chosen course day. The lunar day name stays in the model and is not shown.
+// Filler days show nothing.
 
 #include <memory>
 
@@ -21,7 +22,6 @@ public:
     const std::shared_ptr<CalendarDayModel>& model() const { return model_; }
 
     std::shared_ptr<ui::Label> dayLabel() const { return dayLabel_; }
-    std::shared_ptr<ui::Label> lunarLabel() const { return lunarLabel_; }
     std::shared_ptr<ui::ImageView> imgview() const { return imgview_; }
 
     void layoutSubviews() override;
@@ -30,5 +30,4 @@ private:
     std::shared_ptr<CalendarDayModel> model_;
     std::shared_ptr<ui::ImageView> imgview_;
     std::shared_ptr<ui::Label> dayLabel_;
-    std::shared_ptr<ui::Label> lunarLabel_;
 };

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "Classes/AppShell/Common.h"
+#include "Classes/AppShell/DataCenter.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Notice/ClaMessageViewController.h"
@@ -19,6 +21,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Screen.h"
@@ -26,14 +29,22 @@
 void ClassMainViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
     dataManager_ = &DataManager::sharedManager();
+    dataManager_->netWork->setDelegate(
+        std::static_pointer_cast<NetWorkDelegate>(std::static_pointer_cast<ClassMainViewController>(shared_from_this())));
     receiver_ = HomeMessageReceiver::create();
 
     getChatToken();
 
+    // The view runs under the bars; the table's content starts below the navigation bar and
+    // ends above the tab bar, as a table's automatic insets put it, so the whole button panel
+    // can be scrolled into view.
     const auto bounds = view()->bounds();
     tableView_ = ui::ScrollView::create({{0, 0}, {bounds.size.width, bounds.size.height + 49}});
     tableView_->setBackgroundColor(view()->backgroundColor());
     tableView_->setContentSize({bounds.size.width, ui::Screen::size().height + 70});
+    tableView_->setContentInset(
+        {ui::Screen::statusBarHeight + ui::Screen::navigationBarHeight, 0, ui::Screen::tabBarHeight, 0});
+    tableView_->setContentOffset(tableView_->minimumOffset());
     view()->addSubview(tableView_);
     buildRow();
 
@@ -222,6 +233,19 @@ void ClassMainViewController::btnClick(int tag) {
     }
     screen->hidesBottomBarWhenPushed = true;
     if (auto nav = navigationController()) nav->pushViewController(screen, true);
+}
+
+void ClassMainViewController::checkVersionUpdate() { dataManager_->netWork->checkUpdateVersion(); }
+
+void ClassMainViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
+    const bool install = (alert.tag() == 112 && index == 0) || (alert.tag() == 111 && index == 1);
+    if (!install) return;
+    const auto& result = fnd::json::field(DataCenter::sharedInstance().myDic, "returnResult");
+    const std::string manifest = fnd::json::text(result, "ivUrl");
+    if (manifest.empty()) return;  // nowhere to install from
+    std::string address = kInstallAddressFormat;
+    address.replace(address.find("%@"), 2, manifest);
+    ui::Application::shared().openURL(address);
 }
 
 std::string ClassMainViewController::dateText(fnd::Date date) {

@@ -5,18 +5,21 @@
 // with "aRongToken", is its connection-status observer for the whole sign-in (status 6 ends
 // the sign-in) and its receive observer except while a chat screen holds that role; it takes
 // the role back on "msgInfoVCDealloc". Received messages hop to the main loop and are stored
-// by the home receiver.
+// by the home receiver. It is also the older request object's delegate from its load on, for
+// an update prompt that nothing opens (`checkVersionUpdate`).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "Classes/AppShell/NetWorkDelegate.h"
 #include "Classes/Message/HomeMessageReceiver.h"
 #include "Classes/SchoolClass/TCChooseClassViewControllerDelegate.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Messaging/ConnectionStatusObserver.h"
 #include "Platform/Messaging/ReceiveMessageObserver.h"
+#include "Platform/UI/AlertView.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ScrollView.h"
@@ -27,14 +30,11 @@ class DataManager;
 class ClassMainViewController : public ui::ViewController,
                                 public TCChooseClassViewControllerDelegate,
                                 public im::ReceiveMessageObserver,
-                                public im::ConnectionStatusObserver {
+                                public im::ConnectionStatusObserver,
+                                public NetWorkDelegate,
+                                public ui::AlertViewDelegate {
 public:
-    // Its table starts below the navigation bar, as a table's automatic insets put it.
-    static std::shared_ptr<ClassMainViewController> create() {
-        auto vc = std::make_shared<ClassMainViewController>();
-        vc->extendsUnderBars = false;
-        return vc;
-    }
+    static std::shared_ptr<ClassMainViewController> create() { return std::make_shared<ClassMainViewController>(); }
     std::string className() const override { return "ClassMainViewController"; }
 
     // The six buttons, by tag.
@@ -50,6 +50,13 @@ public:
                                                      const std::string& claName, int32_t claId) override;
     void btnClick(int tag);
     void vibration(const fnd::Notification& notification);
+
+    // The update prompt: asks the older request object for the current version (its reply is
+    // not read here); an alert tagged 112 answered with its first button, or 111 with its
+    // second, opens the installation address of `DataCenter` "returnResult" "ivUrl".
+    static constexpr const char* kInstallAddressFormat = "itms-services://?action=download-manifest&url=%@";
+    void checkVersionUpdate();
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
     // The date header's texts for a moment: "%d年%d月%d日" and "星期日" ... "星期六".
     static std::string dateText(fnd::Date date);

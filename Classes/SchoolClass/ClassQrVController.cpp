@@ -12,7 +12,8 @@ void ClassQrVController::viewDidLoad() {
     const auto screen = ui::Screen::size();
     qrImageView_ = ui::ImageView::create(addNewImage());
     qrImageView_->setFrame({{0, (screen.height - 64 - screen.width) / 2}, {screen.width, 300}});
-    qrImageView_->setContentMode(ui::ContentMode::ScaleToFill);
+    // The picture keeps its proportions (the code stays square) and stands centred in the view.
+    qrImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     view()->addSubview(qrImageView_);
 }
 

@@ -6,7 +6,7 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/TCHttpTool.h"
-#include "Platform/Device/PhotoLibrary.h"
+#include "Classes/Other/UIImage+Extend.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Font.h"
@@ -106,6 +106,9 @@ void RosterInfoViewController::_initViews() {
     bindNameBgView_ = list;
 
     double separatorTop = kPhotoTop + kPhotoSide + 20;
+    // The separator stays clear of the names: a second or third one reaches below the photo.
+    for (const auto& row : list->subviews())
+        separatorTop = std::max(separatorTop, list->frame().origin.y + bottomOf(*row) + 5);
     if (accounts > 3) {
         auto more = ui::Button::create({{kListLeft - 5, bottomOf(*list) + 3}, {40, 25}});
         more->setTitle("...");
@@ -345,7 +348,9 @@ void RosterInfoViewController::hidenQcodeBgView() {
 }
 
 void RosterInfoViewController::savePic() {
-    dev::PhotoLibrary().saveImage(addNewImage(), [](bool) {});
     hidenQcodeBgView();
-    Common::showHUDWithTitle("保存成功", gfx::Image(), 0, 1);
+    // The album's answer decides the message; neither touches the screen.
+    UIImage_Extend::savedPhotosAlbum(
+        addNewImage(), [] { Common::showHUDWithTitle("保存成功", gfx::Image(), 0, 1); },
+        [] { Common::showHUDWithTitle("保存失败", gfx::Image(), 0, 1); });
 }

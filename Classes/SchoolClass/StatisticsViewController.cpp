@@ -96,12 +96,17 @@ int32_t StatisticsViewController::getWeekdayNum(fnd::Date date) {
     return weekday == 1 ? 6 : weekday - 2;
 }
 
+bool StatisticsViewController::hasLessonTime(const std::string& start, const std::string& end) {
+    return secondsOfDay(start.empty() ? "00:00:00" : start).value_or(0) !=
+           secondsOfDay(end.empty() ? "00:00:00" : end).value_or(0);
+}
+
 double StatisticsViewController::lessonProgress(const std::string& start, const std::string& end,
                                                 const std::string& now) {
+    if (!hasLessonTime(start, end)) return 0;
     const double s = secondsOfDay(start.empty() ? "00:00:00" : start).value_or(0);
     const double e = secondsOfDay(end.empty() ? "00:00:00" : end).value_or(0);
     const double n = secondsOfDay(now).value_or(0);
-    if (e == s) return n < s ? 0 : 100;
     return (n - s) / (e - s) * 100;
 }
 
@@ -183,7 +188,9 @@ void StatisticsViewController::_initViews() {
     if (scrollView_) scrollView_->removeFromSuperview();
     if (percentTimer_) percentTimer_->invalidate();
 
-    scrollView_ = ui::ScrollView::create({{0, isRefresh_ ? 64.0 : 0.0}, {width, screen.height * 1.5}});
+    // The screen's view starts below the navigation bar, so the page sits at its top before and
+    // after a pull-to-refresh alike.
+    scrollView_ = ui::ScrollView::create({{0, 0}, {width, screen.height * 1.5}});
     scrollView_->setBackgroundColor(gfx::Color::whiteColor());
     scrollView_->setContentSize({width, 1360});
     refreshHeader_ = ui::RefreshHeader::attach(scrollView_, [weak = weakSelf<StatisticsViewController>()] {
@@ -320,12 +327,13 @@ void StatisticsViewController::circleRidiusView() {
     const double top = rule->frame().origin.y + rule->frame().size.height + 10;
     chart_ = PercentageChart::create({{20, top}, {width - 40, width - 80}});
     const fnd::Date today = startOfDay(now);
-    if (curDate_ > today) {
+    if (!(curDate_ < today) && !(curDate_ > today)) chart_->setText(fnd::DateFormatter::format(now, "HH:mm"));
+    if (curDate_ > today || !hasLessonTime(start, end)) {
+        // A later day, or nothing to run (a day without a lesson): an empty gauge.
         pencent_ = 0;
     } else if (curDate_ < today) {
         pencent_ = 99.99f;
     } else {
-        chart_->setText(fnd::DateFormatter::format(now, "HH:mm"));
         if (pencent_ < 0) pencent_ = 0;
         if (pencent_ > 99) pencent_ = 99.99f;
     }

@@ -58,8 +58,10 @@ public:
 
     // The gauge value of a lesson from `start` to `end` ("HH:mm:ss", "" counts as midnight) at
     // `now` on the same day: how far it has run, in percent (unclamped). A lesson whose start
-    // equals its end has not run before its start and has run completely from then on.
+    // equals its end (a day without a lesson reads 00:00 to 00:00) has nothing to run: 0.
     static double lessonProgress(const std::string& start, const std::string& end, const std::string& now);
+    // Whether the lesson lasts at all (its start differs from its end).
+    static bool hasLessonTime(const std::string& start, const std::string& end);
 
 protected:
     void viewDidLoad() override;

@@ -52,12 +52,7 @@ void TCChooseClassViewController::viewDidLoad() {
         }
     }
 
-    auto title = ui::Label::create({{0, 0}, {70, 30}});
-    title->setText("班级选择");
-    title->setTextAlignment(ui::TextAlignment::Center);
-    title->setTextColor(gfx::Color::whiteColor());
-    title->setFont(gfx::Font::named("HelveticaNeue-Bold", 20));
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation("班级选择", {70, 30}));
 
     switch (ClassRole::current()) {
     case ClassRole::Kind::Manager: {

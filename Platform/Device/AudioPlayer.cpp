@@ -23,6 +23,10 @@ std::shared_ptr<AudioPlayer> AudioPlayer::createWithFile(const std::string& path
 
 AudioPlayer::~AudioPlayer() { halt(); }
 
+std::shared_ptr<AudioPlayer> AudioPlayer::empty() {
+    return std::shared_ptr<AudioPlayer>(new AudioPlayer(WaveAudio{}));
+}
+
 int AudioPlayer::playingCount() { return sounding.load(); }
 
 bool AudioPlayer::play() {
@@ -32,6 +36,8 @@ bool AudioPlayer::play() {
     startedAt_ = loop.now();
     playing_ = true;
     ++sounding;
+    output_ = AudioOutput::installed();
+    if (output_ && duration() > 0) sound_ = output_->start(audio_, offset_);
     std::weak_ptr<AudioPlayer> weak = weak_from_this();
     endTimer_ = loop.after(duration() - offset_, [weak] {
         if (auto self = weak.lock()) self->finish();
@@ -55,6 +61,9 @@ void AudioPlayer::stop() { pause(); }
 void AudioPlayer::halt() {
     if (endTimer_) fnd::RunLoop::main().cancel(endTimer_);
     endTimer_ = 0;
+    if (output_ && sound_) output_->stop(sound_);
+    output_.reset();
+    sound_ = 0;
     if (playing_) --sounding;
     playing_ = false;
 }

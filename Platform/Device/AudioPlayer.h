@@ -1,7 +1,8 @@
 #pragma once
-// Plays WAVE audio. Nothing is heard on this machine: playing is a span of the main loop's
-// clock as long as the sound, after which `onFinished` runs on the main loop (a manual clock
-// moves it in tests). A player that is stopped or destroyed never reports finishing.
+// Plays WAVE audio. Playing is a span of the main loop's clock as long as the sound, after
+// which `onFinished` runs on the main loop (a manual clock moves it in tests). The sound goes
+// to the installed AudioOutput, when there is one (the simulator's loudspeaker); otherwise
+// nothing is heard. A player that is stopped or destroyed never reports finishing.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Device/AudioOutput.h"
 #include "Platform/Device/WaveAudio.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -19,6 +21,8 @@ public:
     // Null when the bytes are not a WAVE the player can read.
     static std::shared_ptr<AudioPlayer> create(const std::vector<uint8_t>& waveData);
     static std::shared_ptr<AudioPlayer> createWithFile(const std::string& path);
+    // A player with no sound: it plays for no time and is never null.
+    static std::shared_ptr<AudioPlayer> empty();
     ~AudioPlayer();
 
     bool prepareToPlay() { return true; }
@@ -49,6 +53,8 @@ private:
     double startedAt_ = 0;  // loop clock at the last play()
     double offset_ = 0;     // position at the last play()
     fnd::RunLoop::TimerId endTimer_ = 0;
+    std::shared_ptr<AudioOutput> output_;  // where the current play() sounds
+    uint64_t sound_ = 0;
 };
 
 }  // namespace dev

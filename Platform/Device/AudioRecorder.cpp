@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "Platform/Device/AudioInput.h"
 #include "Platform/Device/AudioSession.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -52,7 +53,13 @@ bool AudioRecorder::record() {
     source_ = WaveAudio{};
     source_.format = format_;
     std::string microphone = session.microphoneSource();
-    if (session.recordPermission().isAuthorized() && !microphone.empty()) {
+    input_.reset();
+    if (!session.recordPermission().isAuthorized()) {
+        // silent, as on the phone
+    } else if (auto live = AudioInput::installed()) {
+        input_ = live;
+        capture_ = live->start(format_);
+    } else if (!microphone.empty()) {
         if (auto sound = WaveAudio::readFile(microphone)) source_ = sound->convertedTo(format_);
     }
     startTime_ = fnd::RunLoop::main().now();
@@ -63,9 +70,16 @@ bool AudioRecorder::record() {
     return true;
 }
 
+void AudioRecorder::takeLiveSamples() {
+    if (input_) source_.samples = input_->samples(capture_);
+}
+
 void AudioRecorder::stop() {
     if (!recording_) return;
     size_t frames = framesSoFar();
+    takeLiveSamples();
+    if (input_) input_->stop(capture_);
+    input_.reset();
     recording_ = false;
     prepared_ = false;
     writeFile(frames);
@@ -75,6 +89,8 @@ bool AudioRecorder::deleteRecording() {
     if (recording_) {
         recording_ = false;
         prepared_ = false;
+        if (input_) input_->stop(capture_);
+        input_.reset();
     }
     return std::remove(path_.c_str()) == 0;
 }
@@ -97,6 +113,7 @@ void AudioRecorder::updateMeters() {
     if (!meteringEnabled_ || !recording_) return;
     size_t frames = framesSoFar();
     if (frames <= meteredFrames_) return;  // no new sound since the last update
+    takeLiveSamples();
     for (int c = 0; c < format_.channels; ++c) {
         double peak = 0, sumSquares = 0;
         for (size_t f = meteredFrames_; f < frames; ++f) {

@@ -1,7 +1,8 @@
 #pragma once
 // Records from the microphone into a WAVE file in the asked format. The microphone plays the
 // session's source file (then silence) as time passes on the main loop's clock, so a manual
-// clock drives a recording in tests. Metering follows the phone: peak and average power in
+// clock drives a recording in tests; with an AudioInput installed (the simulator's real
+// microphone) it holds what that input heard, as long as the clock says. Metering follows the phone: peak and average power in
 // decibels, from -160 (silence) to 0 (full scale), over the sound since the last update.
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "Platform/Device/WaveAudio.h"
 
 namespace dev {
+
+class AudioInput;
 
 class AudioRecorder {
 public:
@@ -52,7 +55,11 @@ private:
     bool prepared_ = false;
     bool recording_ = false;
     double startTime_ = 0;
+    void takeLiveSamples();
+
     WaveAudio source_;  // the microphone's sound in the recording's format
+    std::shared_ptr<AudioInput> input_;  // a live microphone while recording from one
+    uint64_t capture_ = 0;
     bool meteringEnabled_ = false;
     size_t meteredFrames_ = 0;
     std::vector<float> peak_, average_;

@@ -55,6 +55,9 @@ public:
     void layoutSubviews() override;
     gfx::Size sizeThatFits(gfx::Size size) const override;
     std::vector<std::string> searchableTexts() const override { return {currentTitle()}; }
+    std::vector<std::string> pictureNames() const override {
+        return {currentImage().name(), currentBackgroundImage().name()};
+    }
 
 protected:
     // Places the image and the title (side by side, centred by default).

@@ -1,5 +1,7 @@
 #include "Platform/UI/DatePicker.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Platform/Graphics/DrawingContext.h"
@@ -39,11 +41,60 @@ void DatePicker::turnToDate(fnd::Date d) {
     sendActionsForControlEvents(ControlEvent::ValueChanged);
 }
 
+std::vector<DatePicker::Field> DatePicker::fields() const {
+    std::vector<Field> list;
+    if (mode_ == DatePickerMode::Date || mode_ == DatePickerMode::DateAndTime)
+        list = {Field::Year, Field::Month, Field::Day};
+    if (mode_ != DatePickerMode::Date) {
+        list.push_back(Field::Hour);
+        list.push_back(Field::Minute);
+    }
+    return list;
+}
+
+double DatePicker::wheelWidth() const { return (bounds().width() - 20) / double(fields().size()); }
+
+int DatePicker::wheelAt(gfx::Point p) {
+    if (p.x < 10 || p.y < 0 || p.y >= bounds().height()) return -1;
+    int wheel = int(std::floor((p.x - 10) / wheelWidth()));
+    return wheel < int(fields().size()) ? wheel : -1;
+}
+
+bool DatePicker::turnWheel(int wheel, int rows) {
+    auto list = fields();
+    if (wheel < 0 || wheel >= int(list.size()) || rows == 0) return false;
+    fnd::Calendar calendar;
+    fnd::DateComponents c = calendar.components(date_);
+    switch (list[size_t(wheel)]) {
+    case Field::Year: c.year = std::clamp(c.year + rows, 1, 9999); break;
+    case Field::Month: c.month = std::clamp(c.month + rows, 1, 12); break;
+    case Field::Day: c.day = std::clamp(c.day + rows, 1, calendar.numberOfDaysInMonth(date_)); break;
+    case Field::Hour: c.hour = std::clamp(c.hour + rows, 0, 23); break;
+    case Field::Minute: c.minute = std::clamp(c.minute + rows, 0, 59); break;
+    }
+    // A day past the end of the month turned to becomes its last day (31 March -> 30 April).
+    auto first = calendar.date(c.year, c.month, 1, c.hour, c.minute, c.second);
+    if (!first) return false;
+    c.day = std::min(c.day, calendar.numberOfDaysInMonth(*first));
+    auto turned = calendar.date(c.year, c.month, c.day, c.hour, c.minute, c.second);
+    if (!turned || clamped(*turned) == date_) return false;
+    turnToDate(*turned);
+    return true;
+}
+
+bool DatePicker::handleTap(gfx::Point p) {
+    int wheel = wheelAt(p);
+    if (wheel < 0) return false;
+    int rows = int(std::floor((p.y - (bounds().height() / 2 - kRowHeight / 2)) / kRowHeight));
+    turnWheel(wheel, rows);
+    return true;
+}
+
 void DatePicker::layoutSubviews() {
     for (auto& l : labels_) l->removeFromSuperview();
     labels_.clear();
     fnd::Calendar calendar;
-    double w = bounds().width(), mid = bounds().height() / 2, h = 36;
+    double mid = bounds().height() / 2, h = kRowHeight;
     // the shown value of each column and its neighbours on the wheel
     std::vector<std::vector<std::string>> columns;
     auto wheel = [&](int value, int lo, int hi, const char* format) {
@@ -65,7 +116,7 @@ void DatePicker::layoutSubviews() {
         wheel(c.hour, 0, 23, "%02d");
         wheel(c.minute, 0, 59, "%02d");
     }
-    double colWidth = (w - 20) / double(columns.size());
+    double colWidth = wheelWidth();
     for (size_t col = 0; col < columns.size(); ++col)
         for (size_t i = 0; i < columns[col].size(); ++i) {
             int away = std::abs(int(i) - 2);
@@ -83,8 +134,8 @@ void DatePicker::layoutSubviews() {
 void DatePicker::draw(gfx::DrawingContext& context, const gfx::Rect& rect) {
     double mid = rect.midY();
     context.setFillColor(gfx::Color::rgb255(200, 199, 204));
-    context.fillRect({rect.x(), mid - 18, rect.width(), 0.5});
-    context.fillRect({rect.x(), mid + 18, rect.width(), 0.5});
+    context.fillRect({rect.x(), mid - kRowHeight / 2, rect.width(), 0.5});
+    context.fillRect({rect.x(), mid + kRowHeight / 2, rect.width(), 0.5});
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 // The date wheels: year, month and day (date mode), or hours and minutes. The date stays
-// between the minimum and the maximum; a finger turning the wheels sends value-changed.
+// between the minimum and the maximum; a finger turning the wheels (a drag, or a tap on a
+// value above or below the middle) sends value-changed.
 
 #include <optional>
 
@@ -8,12 +9,13 @@
 #include "Platform/Foundation/Date.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Wheels.h"
 
 namespace ui {
 
 enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
 
-class DatePicker : public Control {
+class DatePicker : public Control, public Wheels {
 public:
     explicit DatePicker(const gfx::Rect& frame = {});
     static std::shared_ptr<DatePicker> create(const gfx::Rect& frame = {}) { return std::make_shared<DatePicker>(frame); }
@@ -35,10 +37,21 @@ public:
     // A finger turning the wheels to a date: kept within the limits, then value-changed.
     void turnToDate(fnd::Date d);
 
+    // The wheels from the left: year, month, day, hour, minute as the mode shows them. Each
+    // stops at its first and last value (the day at the month's last day).
+    int wheelAt(gfx::Point inView) override;
+    double wheelRowHeight(int) override { return kRowHeight; }
+    bool turnWheel(int wheel, int rows) override;
+    bool handleTap(gfx::Point p) override;
+
     void layoutSubviews() override;
     void draw(gfx::DrawingContext& context, const gfx::Rect& rect) override;
 
 private:
+    static constexpr double kRowHeight = 36;
+    enum class Field { Year, Month, Day, Hour, Minute };
+    std::vector<Field> fields() const;
+    double wheelWidth() const;
     fnd::Date clamped(fnd::Date d) const;
     DatePickerMode mode_ = DatePickerMode::DateAndTime;
     std::string locale_ = "zh-Hans";

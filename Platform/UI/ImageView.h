@@ -38,6 +38,7 @@ public:
     gfx::Image displayedImage() const;
 
     gfx::Size sizeThatFits(gfx::Size size) const override;
+    std::vector<std::string> pictureNames() const override { return {image_.name(), highlightedImage_.name()}; }
 
 private:
     gfx::Image image_;

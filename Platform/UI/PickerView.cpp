@@ -106,19 +106,29 @@ void PickerView::layoutSubviews() {
     }
 }
 
-bool PickerView::handleTap(gfx::Point p) {
-    double mid = bounds().height() / 2;
+int PickerView::wheelAt(gfx::Point p) {
     for (int c = 0; c < numberOfComponents(); ++c) {
         gfx::Rect col = columnRect(c);
-        if (p.x < col.minX() || p.x >= col.maxX()) continue;
-        int sel = selectedRowInComponent(c);
-        if (sel < 0) return true;
-        double h = rowHeight(c);
-        int offset = int(std::floor((p.y - (mid - h / 2)) / h));
-        turnComponentToRow(c, sel + offset);
-        return true;
+        if (p.x >= col.minX() && p.x < col.maxX()) return c;
     }
-    return false;
+    return -1;
+}
+
+bool PickerView::turnWheel(int component, int rows) {
+    int sel = selectedRowInComponent(component);
+    if (sel < 0 || rows == 0) return false;
+    int target = std::clamp(sel + rows, 0, numberOfRowsInComponent(component) - 1);
+    return target != sel && turnComponentToRow(component, target);
+}
+
+bool PickerView::handleTap(gfx::Point p) {
+    int c = wheelAt(p);
+    if (c < 0) return false;
+    if (selectedRowInComponent(c) < 0) return true;
+    double h = rowHeight(c);
+    int offset = int(std::floor((p.y - (bounds().height() / 2 - h / 2)) / h));
+    turnComponentToRow(c, selectedRowInComponent(c) + offset);
+    return true;
 }
 
 void PickerView::draw(gfx::DrawingContext& context, const gfx::Rect& rect) {

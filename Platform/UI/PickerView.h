@@ -7,6 +7,7 @@
 
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/Wheels.h"
 
 namespace ui {
 
@@ -28,7 +29,7 @@ public:
     virtual double rowHeightForComponent(PickerView&, int /*component*/) { return 36; }
 };
 
-class PickerView : public View {
+class PickerView : public View, public Wheels {
 public:
     explicit PickerView(const gfx::Rect& frame = {});
     static std::shared_ptr<PickerView> create(const gfx::Rect& frame = {}) { return std::make_shared<PickerView>(frame); }
@@ -54,6 +55,9 @@ public:
 
     // A tap on a row shown above or below the middle turns its column to it.
     bool handleTap(gfx::Point p) override;
+    int wheelAt(gfx::Point inView) override;
+    double wheelRowHeight(int component) override { return rowHeight(component); }
+    bool turnWheel(int component, int rows) override;
     void layoutSubviews() override;
     void draw(gfx::DrawingContext& context, const gfx::Rect& rect) override;
 

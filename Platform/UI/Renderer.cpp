@@ -354,6 +354,15 @@ void Renderer::drawView(gfx::DrawingContext& c, View& v, double alpha) {
     c.restore();
 }
 
+namespace {
+std::function<std::string()>& statusBarClock() {
+    static std::function<std::string()> clock;
+    return clock;
+}
+}  // namespace
+
+void Renderer::setStatusBarClock(std::function<std::string()> clock) { statusBarClock() = std::move(clock); }
+
 void Renderer::drawStatusBar(gfx::DrawingContext& c, double width) {
     // the colour under the bar decides the text colour
     gfx::Image so_far = c.image();
@@ -372,7 +381,8 @@ void Renderer::drawStatusBar(gfx::DrawingContext& c, double width) {
     for (int i = 0; i < 5; ++i) c.fillEllipse({6 + i * 6.5, h / 2 - 2.75, 5.5, 5.5});
     c.drawText("中国移动", gfx::Rect{41, 0, 80, h},
                gfx::TextStyle{gfx::Font::system(12), ink, gfx::TextAlignment::Left, gfx::LineBreakMode::Clip, 1, true});
-    c.drawText("9:41", gfx::Rect{0, 0, width, h},
+    const std::string time = statusBarClock() ? statusBarClock()() : "9:41";
+    c.drawText(time, gfx::Rect{0, 0, width, h},
                gfx::TextStyle{gfx::Font::boldSystem(12), ink, gfx::TextAlignment::Center, gfx::LineBreakMode::Clip, 1, true});
     gfx::Rect battery{width - 33, h / 2 - 5.5, 24, 11};
     c.setStrokeColor(ink.withAlpha(0.5));

@@ -3,6 +3,7 @@
 // borders, rounded corners, clipping, alpha, pictures, texts and the standard controls, then
 // whatever a view draws itself (View::draw). A window is drawn with the status bar on top.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     static void drawView(gfx::DrawingContext& context, View& view, double alpha = 1.0);
     // The phone's status bar across the top of the picture: white text on dark pictures.
     static void drawStatusBar(gfx::DrawingContext& context, double width);
+    // What the status bar's clock reads: "9:41" until a clock is set (the simulator shows the
+    // real local time; tests keep the fixed text). An empty function puts the fixed text back.
+    static void setStatusBarClock(std::function<std::string()> clock);
 
     // The key window as a PNG named `name` in $TOVIRA_SCREENSHOT_DIR (default: "screenshots"
     // in the working directory). Answers the path written, "" when nothing could be written.

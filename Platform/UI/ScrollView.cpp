@@ -86,15 +86,24 @@ gfx::Point ScrollView::restingOffset(gfx::Point p) const {
     return rest;
 }
 
-void ScrollView::drag(gfx::Point delta) {
-    if (!scrollEnabled_) return;
-    auto keep = shared_from_this();
+void ScrollView::beginDragging() {
+    if (!scrollEnabled_ || dragging_) return;
     dragging_ = true;
+    dragStart_ = contentOffset();
     tell([this](ScrollViewDelegate& d) { d.scrollViewWillBeginDragging(*this); });
-    gfx::Point start = contentOffset();
-    gfx::Point moved{start.x + delta.x, start.y + delta.y};
+}
+
+void ScrollView::dragTo(gfx::Point delta) {
+    if (!dragging_) return;
+    gfx::Point moved{dragStart_.x + delta.x, dragStart_.y + delta.y};
     if (!bounces_) moved = clamped(moved);
     setContentOffset(moved);
+}
+
+void ScrollView::endDragging() {
+    if (!dragging_) return;
+    auto keep = shared_from_this();
+    gfx::Point moved = contentOffset();
     bool decelerate = restingOffset(moved) != moved;
     dragging_ = false;
     tell([&](ScrollViewDelegate& d) { d.scrollViewDidEndDragging(*this, decelerate); });
@@ -103,6 +112,14 @@ void ScrollView::drag(gfx::Point delta) {
     // where the content settles is asked again: a refresh control may have changed the insets
     setContentOffset(restingOffset(contentOffset()));
     tell([this](ScrollViewDelegate& d) { d.scrollViewDidEndDecelerating(*this); });
+}
+
+void ScrollView::drag(gfx::Point delta) {
+    if (!scrollEnabled_) return;
+    auto keep = shared_from_this();
+    beginDragging();
+    dragTo(delta);
+    endDragging();
 }
 
 }  // namespace ui

@@ -62,9 +62,15 @@ public:
     void addObserver(const std::shared_ptr<ScrollViewObserver>& observer) { observers_.push_back(observer); }
     void removeObserver(const ScrollViewObserver* observer);
 
-    // A finger drag that moves the content offset by `delta` and lets go (test driver,
-    // simulator): will-begin-dragging, did-scroll, did-end-dragging, then the content settles
-    // (onto a page when paging) with did-end-decelerating when it had to move.
+    // A finger on the content, step by step (the simulator's mouse): beginDragging tells
+    // will-begin-dragging; dragTo moves the content offset by `delta` from where it was when
+    // the finger went down (past the edges only when the view bounces) and tells did-scroll;
+    // endDragging tells did-end-dragging, then the content settles (onto a page when paging)
+    // with did-end-decelerating when it had to move.
+    void beginDragging();
+    void dragTo(gfx::Point delta);
+    void endDragging();
+    // The three at once: a drag by `delta` that lets go (test driver).
     void drag(gfx::Point delta);
     bool isDragging() const { return dragging_; }
 
@@ -83,6 +89,7 @@ private:
     bool scrollEnabled_ = true;
     bool bounces_ = true;
     bool dragging_ = false;
+    gfx::Point dragStart_;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::vector<std::weak_ptr<ScrollViewObserver>> observers_;
 };

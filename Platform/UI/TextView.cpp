@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Platform/UI/KeyboardHost.h"
+
 namespace ui {
 
 TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) { setBackgroundColor(gfx::Color::whiteColor()); }
@@ -78,6 +80,11 @@ bool TextView::deleteBackward() {
     auto points = codePoints(text_);
     size_t last = utf16Length(points.back());
     return replaceRange({utf16Length(text_) - last, last}, "");
+}
+
+void TextView::reloadInputViews() {
+    ++inputReloads_;
+    if (isFirstResponder()) KeyboardHost::update();
 }
 
 bool TextView::handleTap(gfx::Point) {

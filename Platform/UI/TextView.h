@@ -52,7 +52,8 @@ public:
     // Shown instead of the keyboard while editing (an emoji or "more" panel); null = keyboard.
     std::shared_ptr<View> inputView() const { return inputView_; }
     void setInputView(const std::shared_ptr<View>& v) { inputView_ = v; }
-    void reloadInputViews() { ++inputReloads_; }
+    // Shows the input view set now (the keyboard host docks it while this view edits).
+    void reloadInputViews();
     int inputViewReloadCount() const { return inputReloads_; }
 
     std::shared_ptr<TextViewDelegate> textDelegate() const { return textDelegate_.lock(); }

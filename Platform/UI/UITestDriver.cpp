@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Control.h"
@@ -30,6 +31,21 @@ void collect(const std::shared_ptr<View>& v, std::vector<std::shared_ptr<View>>&
 bool matchesText(const View& v, const std::string& text) {
     for (auto& t : v.searchableTexts())
         if (t == text) return true;
+    return false;
+}
+
+// "send_1@2x.png", "send_1.png" and "send_1" name the same picture.
+std::string pictureBase(std::string name) {
+    for (std::string_view end : {".png", ".jpg", "@2x", "@3x"})
+        if (name.size() > end.size() && name.ends_with(end)) name.resize(name.size() - end.size());
+    return name;
+}
+
+bool matchesName(const View& v, const std::string& name) {
+    if (!v.accessibilityLabel().empty() && v.accessibilityLabel() == name) return true;
+    const std::string wanted = pictureBase(name);
+    for (auto& picture : v.pictureNames())
+        if (!picture.empty() && pictureBase(picture) == wanted) return true;
     return false;
 }
 }  // namespace
@@ -71,6 +87,10 @@ std::vector<std::shared_ptr<View>> UITestDriver::findAll(const std::string& text
     return findAll([&](const View& v) { return matchesText(v, text); });
 }
 
+std::vector<std::shared_ptr<View>> UITestDriver::findAllNamed(const std::string& name) const {
+    return findAll([&](const View& v) { return matchesName(v, name); });
+}
+
 std::shared_ptr<View> UITestDriver::findTag(int tag) const {
     return find([tag](const View& v) { return v.tag() == tag; });
 }
@@ -90,6 +110,8 @@ std::shared_ptr<View> UITestDriver::hitAtCentre(const std::shared_ptr<View>& vie
     gfx::Rect b = view->bounds();
     gfx::Point p = view->convertPointTo(b.center(), w.get());
     if (inWindow) *inWindow = p;
+    // No finger reaches past the edge of the screen.
+    if (!w->bounds().contains(p)) return nullptr;
     return w->hitTest(p);
 }
 

@@ -53,6 +53,9 @@ public:
         return out;
     }
     bool shows(const std::string& text) const { return find(text) != nullptr; }
+    // Views that show no text, by the name of a picture they show ("more_operate1"; ".png" and
+    // "@2x" left out on both sides) or by the accessibility label a screen gave them.
+    std::vector<std::shared_ptr<View>> findAllNamed(const std::string& name) const;
     // Every visible text, topmost layer first (for messages when a find fails).
     std::vector<std::string> visibleTexts() const;
 
@@ -99,15 +102,17 @@ public:
     // A text tree of what is visible (for failure messages).
     std::string dump() const;
 
+    // Whether a finger at the view's centre reaches the view (or one of its subviews), and
+    // inside a list lands on the list, not on a bar or a view lying over its edge.
+    bool reaches(const std::shared_ptr<View>& view) const;
+    // Scrolls the enclosing scroll views, innermost first, until a finger reaches the view.
+    void scrollIntoReach(const std::shared_ptr<View>& view);
+
 private:
     std::vector<std::shared_ptr<View>> visibleInOrder() const;
     std::shared_ptr<View> resolveField(const std::shared_ptr<View>& view) const;
     // The point at the view's centre in the key window, and the view a finger there reaches.
     std::shared_ptr<View> hitAtCentre(const std::shared_ptr<View>& view, gfx::Point* inWindow) const;
-    // Whether a finger at the view's centre reaches the view (or one of its subviews).
-    bool reaches(const std::shared_ptr<View>& view) const;
-    // Scrolls the enclosing scroll views, innermost first, until a finger reaches the view.
-    void scrollIntoReach(const std::shared_ptr<View>& view);
 
     // the press in progress
     std::weak_ptr<GestureRecognizer> pressRecognizer_;

@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/KeyboardHost.h"
 #include "Platform/UI/Window.h"
 
 namespace ui {
@@ -229,7 +230,10 @@ bool View::isFirstResponder() const { return firstResponderSlot().lock().get() =
 
 std::shared_ptr<View> View::firstResponder() { return firstResponderSlot().lock(); }
 
-void View::setFirstResponder(const std::shared_ptr<View>& view) { firstResponderSlot() = view; }
+void View::setFirstResponder(const std::shared_ptr<View>& view) {
+    firstResponderSlot() = view;
+    KeyboardHost::update();
+}
 
 void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion) {
     animate(duration, 0, changes, std::move(completion));

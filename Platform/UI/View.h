@@ -157,6 +157,12 @@ public:
 
     // The texts a person reads on this view itself (not its subviews), for finding it.
     virtual std::vector<std::string> searchableTexts() const { return {}; }
+    // The names of the pictures this view itself shows (named assets), for finding a view that
+    // shows no text.
+    virtual std::vector<std::string> pictureNames() const { return {}; }
+    // What a screen reader says for the view; set by screens on views without a text.
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
 
     // Animations apply the end state at once; the completion runs on the main loop after
     // the duration (with true).
@@ -187,6 +193,7 @@ private:
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     gfx::Color tintColor_ = gfx::Color::rgb255(0, 122, 255);
     int tag_ = 0;
+    std::string accessibilityLabel_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
     View* superview_ = nullptr;  // cleared by the superview when it goes

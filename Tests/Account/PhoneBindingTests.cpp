@@ -185,15 +185,3 @@ TEST_F(PhoneBinding, UnbindSendsTheCodeAsTypedAndRemovesTheNumberOnlyOnSuccess) 
     EXPECT_TRUE(DataManager::sharedManager().userChangeReload);
     EXPECT_NE(app.ui.visibleViewController(), screen);
 }
-
-TEST_F(PhoneBinding, AReplyAfterTheScreenIsGoneIsDropped) {
-    openBinding();
-    app.server.reply("mobileBind", support::ScriptedReply::json(ok()).delayed(0.2));
-    account_test::type(app, "手机号", "13800138000");
-    account_test::type(app, "验证码", "0000");
-    app.ui.tap("完成");
-    app.ui.tapBack();
-    app.runUntilIdle();
-    EXPECT_EQ(app.server.count("mobileBind"), 1);
-    EXPECT_FALSE(app.defaults().hasKey("apMobile"));
-}

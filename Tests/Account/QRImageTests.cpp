@@ -95,6 +95,7 @@ TEST_F(OwnQRCode, ShowsTheAccountCodeAfterTheReplyAndSavesItThroughThePanel) {
     EXPECT_TRUE(app.ui.shows(app.defaults().stringForKey("aUsername")));
     ASSERT_NE(screen->qcodeImgButton, nullptr);
     EXPECT_EQ(gfx::QRCode::decode(screen->qcodeImgButton->imageForState(ui::ControlState::Normal)), "2:U7731");
+    EXPECT_GT(screen->qcodeImgButton->frame().minY(), 84 + 60);  // the card stands clear of the avatar
 
     EXPECT_FALSE(app.ui.shows("保存图片"));
     app.ui.tap(screen->qcodeImgButton);

@@ -165,7 +165,7 @@ TEST_F(UserInfo, AvatarUploadWithExpiredSignInRunsTheUploadForm) {
     EXPECT_FALSE(app.defaults().boolForKey("is_Login"));
     EXPECT_FALSE(app.defaults().hasKey("aToken"));
     EXPECT_FALSE(app.defaults().hasKey("ahImgLarge"));
-    EXPECT_EQ(app.defaults().stringForKey("aRongToken"), "im-token-100");
+    EXPECT_FALSE(app.defaults().hasKey("aRongToken"));
 }
 
 TEST_F(UserInfo, RefusedOrFailedUploadIsReportedAndStoresNothing) {

@@ -110,6 +110,14 @@ TEST(Common, TitleViewAndImages) {
     EXPECT_EQ(title->text(), "班级");
     EXPECT_EQ(title->frame().size, (gfx::Size{100, 44}));
     EXPECT_EQ(title->textColor(), gfx::Color::whiteColor());
+    // A title wider than its label (our font runs wider than the phone's) widens it to fit.
+    const std::pair<const char*, gfx::Size> wideTitles[] = {{"真实姓名修改", {100, 44}}, {"园所选择", {70, 30}}};
+    for (const auto& [text, size] : wideTitles) {
+        auto wide = Common::doMyNavigation(text, size);
+        EXPECT_GT(wide->frame().width(), size.width) << text;
+        EXPECT_EQ(wide->frame().height(), size.height) << text;
+        EXPECT_LE(wide->sizeThatFits({}).width, wide->frame().width()) << text;
+    }
 
     auto scaled = Common::scaleToImage(gfx::Image::filled({1000, 500}, gfx::Color::black(), 1));
     EXPECT_EQ(scaled.size(), (gfx::Size{400, 200}));

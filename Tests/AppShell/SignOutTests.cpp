@@ -39,7 +39,7 @@ const Form kForms[] = {
 
 }  // namespace
 
-TEST(SignOut, EachFormClearsWhatItOwnsAndAlwaysDetachesTheObservers) {
+TEST(SignOut, EachFormClearsWhatItOwnsAndAlwaysForgetsTheMessagingSession) {
     for (const Form& form : kForms) {
         SCOPED_TRACE(form.name);
         AppHarness app(AppHarness::Broker);
@@ -48,6 +48,8 @@ TEST(SignOut, EachFormClearsWhatItOwnsAndAlwaysDetachesTheObservers) {
         d.setString("张三", "isLogin_userName");
         d.setString("大一班", "TCClassesName");
         d.setInteger(12, "TCClassesID");
+        d.setString("大二班", "TCClassesName1");
+        d.setInteger(14, "TCClassesID1");
         d.setBool(true, "isLogin_third");
         d.setString("RoseKindergarten", "scoolName");
         ASSERT_TRUE(fnd::FileManager::writeFileAtomically(app.documentPath("classfile.txt"), "大一班"));
@@ -61,6 +63,8 @@ TEST(SignOut, EachFormClearsWhatItOwnsAndAlwaysDetachesTheObservers) {
         auto observer = std::make_shared<CountingObserver>();
         client.setReceiveMessageObserver(observer);
         client.setConnectionStatusObserver(observer);
+        client.setConversationNotificationQuietHours("00:00:00", 1439, nullptr, nullptr);
+        ASSERT_TRUE(client.quietHours());
 
         form.run();
         app.runUntilIdle();
@@ -73,7 +77,9 @@ TEST(SignOut, EachFormClearsWhatItOwnsAndAlwaysDetachesTheObservers) {
         EXPECT_EQ(d.hasKey("TCClassesName"), !form.clearsChoices);
         EXPECT_EQ(d.hasKey("isManager"), !form.clearsChoices);
         EXPECT_EQ(d.boolForKey("isLogin_third"), !form.clearsChoices);
-        EXPECT_TRUE(d.hasKey("aRongToken"));
+        // Nothing of this account's messaging or second class choice is left for the next one.
+        for (const char* key : {"aRongToken", "TCClassesID1", "TCClassesName1"}) EXPECT_FALSE(d.hasKey(key)) << key;
+        EXPECT_FALSE(client.quietHours());
         EXPECT_FALSE(fnd::FileManager::fileExists(app.documentPath("classfile.txt")));
         EXPECT_FALSE(fnd::FileManager::fileExists(app.documentPath("permission.data")));
         EXPECT_TRUE(fnd::FileManager::fileExists(app.documentPath("tuchuan.sqlite")));

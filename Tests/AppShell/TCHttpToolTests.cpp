@@ -147,7 +147,7 @@ TEST(TCHttpTool, ExpiredSignInEndsItByTheShortFormAndNeverAnswersTheScreen) {
         EXPECT_FALSE(app.defaults().boolForKey("is_Login"));
         EXPECT_FALSE(app.defaults().hasKey("aToken"));
         EXPECT_EQ(app.defaults().stringForKey("TCClassesName"), "大一班");
-        EXPECT_EQ(app.defaults().stringForKey("aRongToken"), "im-token-100");
+        EXPECT_FALSE(app.defaults().hasKey("aRongToken"));
         EXPECT_EQ(app.rootClassName(), "LogAndRegViewController");
         EXPECT_EQ(app.ui.toastText(), SignOut::kExpiredText);
     }

@@ -233,31 +233,26 @@ TEST_F(CalendarScreenFixture, MonthHeaderSticksUntilItsLastRowPushesItUp) {
     }
 }
 
-TEST_F(CalendarScreenFixture, MonthShowsLunarNamesUnderTheDays) {
+TEST_F(CalendarScreenFixture, DaysShowHolidaysButNoLunarNames) {
     open("2015-02-16", "2015-03-06");
     app.screenshot("calendar-february-2015");
     EXPECT_TRUE(app.ui.shows("2015年 2月"));
     auto springFestival = cellOf(2, 19);  // 正-初一
+    EXPECT_EQ(springFestival->model()->Chinese_calendar, "初一");
     EXPECT_EQ(springFestival->dayLabel()->text(), "春节");
-    EXPECT_EQ(springFestival->lunarLabel()->text(), "初一");
-    EXPECT_FALSE(springFestival->lunarLabel()->isHidden());
     auto ordinary = cellOf(2, 20);
+    EXPECT_EQ(ordinary->model()->Chinese_calendar, "初二");
     EXPECT_EQ(ordinary->dayLabel()->text(), "20");
-    EXPECT_EQ(ordinary->lunarLabel()->text(), "初二");
-    EXPECT_TRUE(app.ui.shows("初二"));
+    EXPECT_FALSE(app.ui.shows("初二")) << "the lunar name is kept in the model only";
     EXPECT_EQ(cellOf(3, 5)->dayLabel()->text(), "元宵");
 }
 
-TEST_F(CalendarScreenFixture, DaysPastTheLunarTableShowNoLunarName) {
+TEST_F(CalendarScreenFixture, DaysPastTheLunarTableStillShowTheirHolidays) {
     // Lunar 2100, the last year of the table, ends in February 2101.
     open("2101-03-01", "2101-03-08");
     app.screenshot("calendar-march-2101");
     EXPECT_EQ(cellOf(3, 8, 2101)->dayLabel()->text(), "妇女节");
-    for (const auto& cell : screen->collectionView()->visibleCells()) {
-        auto day = std::dynamic_pointer_cast<CalendarDayCell>(cell);
-        ASSERT_TRUE(day);
-        EXPECT_TRUE(day->lunarLabel()->isHidden());
-    }
+    EXPECT_EQ(cellOf(3, 2, 2101)->model()->Chinese_calendar, "");
     EXPECT_EQ(chosen().size(), 5u);  // 1 to 7 March without the weekend
 }
 

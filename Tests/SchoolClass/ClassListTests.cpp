@@ -7,8 +7,10 @@
 #include "Classes/SchoolClass/ClassQrVController.h"
 #include "Classes/SchoolClass/ClassTearchVController.h"
 #include "Classes/SchoolClass/CreateClassVController.h"
+#include "Classes/SchoolClass/InvitationVController.h"
 #include "Classes/SchoolClass/MyClassVController.h"
 #include "Platform/Graphics/QRCode.h"
+#include "Platform/UI/Renderer.h"
 #include "Tests/SchoolClass/ClassScreensSupport.h"
 
 using namespace classes;
@@ -131,6 +133,18 @@ TEST(ClassDetail, RowsTeachersAndQrPicture) {
     EXPECT_EQ(gfx::QRCode::decode(qr->qrImageView()->image()), "1:abc123");
     EXPECT_EQ(qr->qrImageView()->frame(), (gfx::Rect{{0, (667 - 64 - 375) / 2.0}, {375, 300}}));
     app.screenshot("class-qr");
+    // On screen the picture keeps its proportions: the code's dark modules span a square.
+    const gfx::Image shot = ui::Renderer::render(app.window(), 1.0);
+    int left = shot.pixelWidth(), right = -1, top = shot.pixelHeight(), bottom = -1;
+    for (int y = 0; y < shot.pixelHeight(); ++y)
+        for (int x = 0; x < shot.pixelWidth(); ++x) {
+            const gfx::Color c = shot.pixel(x, y);
+            if (c.r + c.g + c.b > 0.45) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR(double(right - left) / (bottom - top), 1.0, 0.04) << left << "," << top << " " << right << "," << bottom;
+    EXPECT_EQ(gfx::QRCode::decode(shot), "1:abc123");
 
     ASSERT_TRUE(app.ui.tapBack());
     app.runUntilIdle();
@@ -139,4 +153,16 @@ TEST(ClassDetail, RowsTeachersAndQrPicture) {
     ASSERT_TRUE(visible<ClassTearchVController>(app));
     EXPECT_TRUE(app.ui.shows("王芳"));
     EXPECT_TRUE(app.ui.shows("李静"));
+}
+
+TEST(ClassList, InvitationScreenIsEmpty) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto invitation = InvitationVController::create();
+    ASSERT_TRUE(pushOnKindergartenTab(app, invitation));
+    EXPECT_EQ(app.ui.visibleViewController(), invitation);
+    EXPECT_TRUE(invitation->view()->subviews().empty());
+    app.ui.tapBack();
+    app.runUntilIdle();
+    EXPECT_EQ(app.server.requests().size(), 0u);
 }

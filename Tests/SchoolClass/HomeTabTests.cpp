@@ -1,16 +1,23 @@
 // The class home tab through the app: gating by role and class, choosing a class, the
-// messaging connection's status 6.
+// messaging connection's status 6, the page scrolled to its last buttons.
 
 #include <gtest/gtest.h>
 
+#include "Classes/AppShell/DataCenter.h"
+#include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/MainTabBarController.h"
+#include "Classes/AppShell/NetWork.h"
 #include "Classes/SchoolClass/ClassMainViewController.h"
 #include "Classes/SchoolClass/ClassRecordFiles.h"
 #include "Classes/SchoolClass/TCChooseClassViewController.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/UI/AlertView.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/ScrollView.h"
 #include "Tests/Support/App/AppHarness.h"
 
 namespace {
@@ -135,10 +142,87 @@ TEST(HomeTab, ReceivesObserverRolesAndSignsOutOnStatusSix) {
     other.logout();
 }
 
+// The page starts under the navigation bar and scrolls far enough that every button's label
+// shows above the tab bar, drawn there and not covered.
+TEST(HomeTab, EveryButtonLabelScrollsIntoViewAboveTheTabBar) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto window = app.window();
+    auto date = app.ui.find(ClassMainViewController::dateText(fnd::Date::now()));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->convertPointTo({0, 0}, window.get()).y, 64 + 60);
+
+    auto page = app.ui.find<ui::ScrollView>();
+    ASSERT_TRUE(page);
+    page->drag({0, 1000});  // a long drag up: the page stops at its end
+    app.runUntilIdle();
+    const gfx::Image shot = ui::Renderer::render(window, 1.0);
+    for (const char* title : ClassMainViewController::kButtonTitles) {
+        SCOPED_TRACE(title);
+        auto label = app.ui.find(title);
+        ASSERT_TRUE(label);
+        const gfx::Rect onScreen = label->convertRectTo(label->bounds(), window.get());
+        EXPECT_GE(onScreen.minY(), 64);
+        EXPECT_LE(onScreen.maxY(), 667 - 49);
+        int ink = 0;
+        for (int y = int(onScreen.minY()); y < int(onScreen.maxY()); ++y)
+            for (int x = int(onScreen.minX()); x < int(onScreen.maxX()); ++x) {
+                const gfx::Color c = shot.pixel(x, y);
+                if (c.r + c.g + c.b < 0.6) ++ink;
+            }
+        EXPECT_GT(ink, 30);
+    }
+}
+
 TEST(HomeTab, DateHeaderTexts) {
     // 2016-03-06 was a Sunday.
     fnd::Date sunday(1457265600);  // 12:00 UTC
     EXPECT_EQ(ClassMainViewController::weekdayText(sunday), "星期日");
     EXPECT_EQ(ClassMainViewController::weekdayText(sunday.addingTimeInterval(86400)), "星期一");
     EXPECT_EQ(ClassMainViewController::dateText(sunday), "2016年3月6日");
+}
+
+// The update prompt nothing opens: the version query goes through the older request object,
+// whose delegate the home tab made itself; the alert's answer opens the installation address.
+TEST(HomeTab, UpdatePromptAsksTheVersionAndInstallsOnTheRightAnswer) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto home = std::dynamic_pointer_cast<ClassMainViewController>(app.ui.visibleViewController());
+    ASSERT_TRUE(home);
+    EXPECT_EQ(DataManager::sharedManager().netWork->delegate(), std::static_pointer_cast<NetWorkDelegate>(home));
+
+    app.server.reply("checkUpdate", {{"result", 1}, {"msg", "有新版本"}});
+    home->checkVersionUpdate();
+    app.runUntilIdle();
+    ASSERT_EQ(app.server.count("checkUpdate"), 1);
+    EXPECT_EQ(app.server.last("checkUpdate").query.at("type"), "2");
+    EXPECT_EQ(app.ui.toastText(), std::nullopt) << "the reply is not read";
+
+    auto& myDic = DataCenter::sharedInstance().myDic;
+    const struct {
+        nlohmann::json myDic;
+        int tag;
+        int index;
+        bool opens;
+    } answers[] = {
+        {{{"returnResult", {{"ivUrl", "https://dl.example.cn/app.plist"}}}}, 112, 0, true},
+        {{{"returnResult", {{"ivUrl", "https://dl.example.cn/app.plist"}}}}, 112, 1, false},
+        {{{"returnResult", {{"ivUrl", "https://dl.example.cn/app.plist"}}}}, 111, 1, true},
+        {{{"returnResult", {{"ivUrl", "https://dl.example.cn/app.plist"}}}}, 111, 0, false},
+        {{{"returnResult", {{"ivUrl", "https://dl.example.cn/app.plist"}}}}, 7, 0, false},
+        {nlohmann::json::object(), 112, 0, false},  // nothing filled the dictionary
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(std::to_string(answer.tag) + "/" + std::to_string(answer.index));
+        myDic = answer.myDic;
+        auto alert = ui::AlertView::create("", "", "取消", {"更新"});
+        alert->setTag(answer.tag);
+        const size_t before = ui::Application::shared().openedURLs().size();
+        home->alertViewClickedButtonAtIndex(*alert, answer.index);
+        const auto& opened = ui::Application::shared().openedURLs();
+        ASSERT_EQ(opened.size(), before + (answer.opens ? 1 : 0));
+        if (answer.opens)
+            EXPECT_EQ(opened.back(), "itms-services://?action=download-manifest&url=https://dl.example.cn/app.plist");
+    }
+    myDic = nlohmann::json::object();
 }

@@ -5,6 +5,7 @@
 
 #include "Classes/SchoolClass/RosterInfoViewController.h"
 #include "Platform/Device/Camera.h"
+#include "Platform/Device/PhotoLibrary.h"
 #include "Platform/Graphics/QRCode.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Renderer.h"
@@ -135,9 +136,44 @@ TEST(PupilDetails, BoundAccountsListAndQrPicture) {
     EXPECT_EQ(picture.size(), gfx::Image::named("sheep").size());
     EXPECT_EQ(gfx::QRCode::decode(picture).value_or(""), "3:abc");
     ui::Renderer::render(app.window(), 1.0).writePng("/tmp/classes2-shots/pupil_details.png");
+}
 
-    ASSERT_TRUE(app.ui.tap(details->qcodeImgButton()));
-    ASSERT_TRUE(app.ui.tap("保存图片"));
-    EXPECT_EQ(app.ui.toastText().value_or(""), "保存成功");
-    EXPECT_TRUE(details->qcodeBgView()->isHidden());
+TEST(PupilDetails, SavingTheQrPictureReportsWhatTheAlbumAnswered) {
+    const struct {
+        dev::AuthorizationStatus album;
+        const char* toast;
+    } cases[] = {{dev::AuthorizationStatus::Authorized, "保存成功"}, {dev::AuthorizationStatus::Denied, "保存失败"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toast);
+        AppHarness app;
+        auto details = openDetails(app, pupil(1));
+        dev::PhotoLibrary::authorization().setStatus(c.album);
+        ASSERT_TRUE(app.ui.tap(details->qcodeImgButton()));
+        ASSERT_TRUE(app.ui.tap("保存图片"));
+        EXPECT_EQ(app.ui.toastText(), std::nullopt) << "not before the album has answered";
+        app.runUntilIdle();
+        EXPECT_EQ(app.ui.toastText().value_or(""), c.toast);
+        app.screenshot(std::string("pupil-qr-save-") + (c.album == dev::AuthorizationStatus::Denied ? "refused" : "done"));
+        EXPECT_TRUE(details->qcodeBgView()->isHidden());
+        dev::PhotoLibrary::authorization().setStatus(dev::AuthorizationStatus::Authorized);
+    }
+}
+
+// However many names are listed, the separator and the QR picture stay below the last one (and
+// below the photo).
+TEST(PupilDetails, TheSeparatorStaysClearOfTheNames) {
+    for (int accounts : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(accounts);
+        AppHarness app;
+        auto details = openDetails(app, pupil(accounts));
+        auto window = app.window();
+        const double separator = details->lineView()->convertPointTo({0, 0}, window.get()).y;
+        EXPECT_GE(separator, 80 + 120 + 20);
+        for (int i = 1; i <= std::min(accounts, 3); ++i) {
+            auto name = app.ui.find("家长" + std::to_string(i));
+            ASSERT_TRUE(name);
+            EXPECT_LT(name->convertRectTo(name->bounds(), window.get()).maxY(), separator - 2);
+        }
+        EXPECT_GT(details->qcodeImgButton()->frame().minY(), separator);
+    }
 }

@@ -1,12 +1,13 @@
 // Class statistics against the stand-in server, with "now" pinned to Wednesday 2026-06-10
 // 09:30:00: the chosen day's figures, the lesson state and the gauge for a table of replies,
-// short day lists among them; moving the day; the date-picker marks.
+// short day lists among them; moving the day; the date-picker marks; pull-to-refresh.
 
 #include <gtest/gtest.h>
 
 #include "Classes/SchoolClass/StatisticsViewController.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/Renderer.h"
 #include "Tests/Support/App/AppHarness.h"
 
@@ -66,14 +67,14 @@ TEST(Statistics, ChosenDayFiguresAndGaugeForATableOfReplies) {
         {"not all present, before the lesson", week(day("2026-06-10", 20, 17, "10:00:00", "11:00:00")), "17",
          "非全勤|未上课", 0},
         {"after the lesson", week(day("2026-06-10", 20, 20, "08:00:00", "09:00:00")), "20", "全勤|已下课", 99.99f},
-        {"no lesson", week(day("2026-06-10")), "0", "今日无课", 99.99f},
+        {"no lesson", week(day("2026-06-10")), "0", "今日无课", 0},
         {"nobody registered", week(day("2026-06-10", 0, nullptr, "09:00:00", "10:00:00")), "0", "还未上课", 50},
-        {"start equals end, reached", week(day("2026-06-10", 20, 20, "09:30:00", "09:30:00")), "20", "全勤|上课中", 99.99f},
+        {"start equals end, reached", week(day("2026-06-10", 20, 20, "09:30:00", "09:30:00")), "20", "全勤|上课中", 0},
         {"start equals end, ahead", week(day("2026-06-10", 20, 20, "10:00:00", "10:00:00")), "20", "全勤|未上课", 0},
         {"short list without today", {day("2026-06-08", 20, 18, "09:00:00", "10:00:00"), day("2026-06-09")}, "0",
-         "今日无课", 99.99f},
-        {"empty list", nlohmann::json::array(), "0", "今日无课", 99.99f},
-        {"no list at all", nullptr, "0", "今日无课", 99.99f},
+         "今日无课", 0},
+        {"empty list", nlohmann::json::array(), "0", "今日无课", 0},
+        {"no list at all", nullptr, "0", "今日无课", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +129,10 @@ TEST(Statistics, MovingTheDayAndThePickerMarks) {
     EXPECT_EQ(screen->flag(), 200);
     EXPECT_TRUE(app.ui.shows("非全勤|已结课"));  // a past day
     EXPECT_FLOAT_EQ(screen->pencent(), 99.99f);
+    ASSERT_TRUE(app.ui.tapTag(201));  // Tuesday, a past day without a lesson: the gauge stays empty
+    app.runUntilIdle();
+    EXPECT_TRUE(app.ui.shows("今日无课"));
+    EXPECT_FLOAT_EQ(screen->pencent(), 0);
 
     // The sheet marks the days on which the reply has a lesson.
     screen->rightButtonAction();
@@ -142,6 +147,23 @@ TEST(Statistics, MovingTheDayAndThePickerMarks) {
     EXPECT_EQ(app.server.last("queryClassStatistics").form.at("date"), "2026-06-20");
     EXPECT_EQ(screen->flag(), 205);  // a Saturday
     EXPECT_FALSE(picker->isPresented());
+}
+
+TEST(Statistics, PullToRefreshAsksAgainAndTheWeekStripStaysUnderTheBar) {
+    PinnedNow now("2026-06-10 09:30:00");
+    AppHarness app;
+    auto screen = openStatistics(app, reply(week(day("2026-06-10", 20, 20, "09:00:00", "10:00:00"))));
+    const int before = app.server.count("queryClassStatistics");
+    for (int pull = 1; pull <= 2; ++pull) {
+        screen->page()->drag({0, -(ui::RefreshHeader::kHeight + 10)});
+        app.runUntilIdle();
+        EXPECT_EQ(app.server.count("queryClassStatistics"), before + pull);
+        EXPECT_EQ(app.server.last("queryClassStatistics").form.at("date"), "2026-06-10");
+        // The rebuilt page's weekday labels sit 10 points under the navigation bar, as at first.
+        auto monday = screen->page()->viewWithTag(100);
+        ASSERT_TRUE(monday);
+        EXPECT_EQ(monday->convertPointTo({0, 0}, app.window().get()).y, 64 + 10) << "pull " << pull;
+    }
 }
 
 TEST(Statistics, RefusedAndFailedRepliesKeepThePage) {

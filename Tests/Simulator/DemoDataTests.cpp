@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -141,6 +142,41 @@ TEST(DemoReplies, StatisticsCoverTheWeekOfTodayAndTheAttendanceIsToday) {
     EXPECT_TRUE(week[6]["regPersonCount"].is_null());
     EXPECT_EQ(replies["queryAtteList"]["returnResult"][0]["atteDate"], "2026-06-10");
     EXPECT_EQ(replies["getRecipe"]["returnResult"]["img"], kHost + "images/recipe/week.png");
+}
+
+// One account per role, each login answered by its user name with a messaging token of its own
+// account id (tools/run puts every token into the broker's password file), its personal-tab reply
+// saying the same role, and a pupil with more parents than the details show at first.
+TEST(DemoReplies, EveryRoleHasAnAccountOfItsOwn) {
+    auto replies = parsedReplies();
+    std::set<std::string> roles;
+    for (const auto& [endpoint, reply] : replies) {
+        if (endpoint.rfind("teacherLogin", 0) != 0) continue;
+        SCOPED_TRACE(endpoint);
+        const json& account = reply["returnResult"];
+        const std::string id = std::to_string(account.value("aId", 0));
+        EXPECT_EQ(account.value("aRongToken", "").rfind(id + ".", 0), 0u);
+        if (endpoint != "teacherLogin") {
+            EXPECT_EQ(endpoint, "teacherLogin@username=" + account.value("aUsername", ""));
+            ASSERT_TRUE(replies.count("getAccountInfo@accountId=" + id));
+            const json& info = replies["getAccountInfo@accountId=" + id]["returnResult"];
+            EXPECT_EQ(info["isManager"], account["isManager"]);
+            EXPECT_EQ(info["type"], account["type"]);
+            EXPECT_TRUE(replies.count("getAccountQCode@accountId=" + id));
+        }
+        const int type = account["type"].is_number() ? account["type"].get<int>() : 0;
+        if (account.value("isManager", 0) == 1) roles.insert(type == 3 ? "manager and teacher" : "manager");
+        else if (type == 2) roles.insert("administrator");
+        else if (type == 3) roles.insert("teacher");
+        else roles.insert("none");
+    }
+    EXPECT_EQ(roles, (std::set<std::string>{"manager and teacher", "manager", "administrator", "teacher", "none"}));
+    EXPECT_TRUE(replies.count("queryClassList@teacherId=43"));
+
+    size_t mostParents = 0;
+    for (const auto& pupil : replies["queryStudentList"]["returnResult"])
+        mostParents = std::max(mostParents, pupil["bindAccountList"].size());
+    EXPECT_GT(mostParents, 3u);
 }
 
 TEST(DemoReplies, DatesAcrossMonthAndYearEnds) {

@@ -1,6 +1,9 @@
 // The simulator's window on a virtual display: a click at a control's place is its touch, a
 // drag away is not a tap, typed and input-method text reaches the field being edited, Escape
-// is the swipe back, and the simulator's own keys act.
+// is the swipe back, and the simulator's own keys act. On a pushed screen a drag scrolls and
+// only a sideways drag from the left edge goes back; the mouse wheel scrolls the list under
+// the pointer; pickers turn with a drag and the wheel; a windowed tour scrolls a row into reach
+// and fails a tap that would land off the screen.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +13,14 @@
 #include <sstream>
 #include <vector>
 
+#include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Net/NetworkMonitor.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Control.h"
+#include "Platform/UI/DatePicker.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
@@ -22,6 +28,8 @@
 #include "Tests/Simulator/XvfbDisplay.h"
 #include "tools/simulator/Simulator.h"
 #include "tools/simulator/SimulatorWindow.h"
+#include "tools/simulator/TourRunner.h"
+#include "tools/simulator/TourScript.h"
 
 namespace {
 
@@ -106,6 +114,42 @@ protected:
         SDL_PushEvent(&event);
     }
 
+    // A mouse drag in the phone's points, reported every few points as a mouse does.
+    void drag(gfx::Point from, gfx::Point to) {
+        push(SDL_MOUSEBUTTONDOWN, window->windowPosition(from));
+        for (int i = 1; i <= 10; ++i)
+            push(SDL_MOUSEMOTION, window->windowPosition({from.x + (to.x - from.x) * i / 10,
+                                                          from.y + (to.y - from.y) * i / 10}));
+        push(SDL_MOUSEBUTTONUP, window->windowPosition(to));
+        turns(2);
+    }
+
+    // The wheel turned `notches` towards the user (negative: away) with the pointer at `at`.
+    void wheel(gfx::Point at, float notches) {
+        SDL_Point where = window->windowPosition(at);
+        SDL_Event event{};
+        event.wheel.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = window->id();
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        event.wheel.y = int(-notches);
+        event.wheel.preciseY = -notches;
+        event.wheel.mouseX = where.x;
+        event.wheel.mouseY = where.y;
+        SDL_PushEvent(&event);
+        turns(2);
+    }
+
+    // A pushed screen holding a list 2000 points long under the navigation bar.
+    std::shared_ptr<ui::ScrollView> pushListScreen() {
+        auto screen = ui::ViewController::create();
+        auto list = ui::ScrollView::create({0, 64, 375, 603});
+        list->setContentSize({375, 2000});
+        screen->view()->addSubview(list);
+        navigation->pushViewController(screen, false);
+        turns(2);
+        return list;
+    }
+
     void click(SDL_Point where) {
         push(SDL_MOUSEBUTTONDOWN, where);
         push(SDL_MOUSEBUTTONUP, where);
@@ -173,6 +217,95 @@ TEST_F(SimulatorWindowTest, EscapeIsTheSwipeBack) {
     key(SDLK_ESCAPE);
     fnd::RunLoop::main().runUntil([&] { return navigation->viewControllers().size() == 1u; }, 2);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(SimulatorWindowTest, OnAPushedScreenADragScrollsAndOnlyASidewaysDragFromTheLeftEdgeGoesBack) {
+    auto list = pushListScreen();
+    struct Case {
+        const char* what;
+        gfx::Point from, to;
+        double offset;  // the list's offset after the drag
+        size_t screens;
+    };
+    const Case cases[] = {
+        {"up through the middle", {200, 500}, {200, 200}, 300, 2},
+        {"down again", {200, 200}, {200, 350}, 150, 2},
+        {"down along the left edge", {5, 200}, {5, 300}, 50, 2},
+        {"sideways in the middle", {150, 300}, {350, 300}, 50, 2},
+        {"a short way from the edge", {5, 300}, {45, 305}, 50, 2},
+        {"sideways from the left edge", {5, 300}, {220, 320}, 50, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(c.from, c.to);
+        fnd::RunLoop::main().runUntilIdle(1);
+        EXPECT_NEAR(list->contentOffset().y, c.offset, 1);  // the mouse moves by whole pixels
+        EXPECT_EQ(navigation->viewControllers().size(), c.screens);
+    }
+}
+
+TEST_F(SimulatorWindowTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+    auto list = pushListScreen();
+    list->setFrame({0, 64, 375, 300});  // below it, plain screen
+    wheel({180, 200}, 3);
+    EXPECT_EQ(list->contentOffset().y, 3 * TouchInput::kWheelStep);
+    wheel({180, 200}, -1);
+    EXPECT_EQ(list->contentOffset().y, 2 * TouchInput::kWheelStep);
+    wheel({180, 500}, 5);  // not over the list
+    EXPECT_EQ(list->contentOffset().y, 2 * TouchInput::kWheelStep);
+    wheel({180, 200}, -10);  // stops at the top: no bounce, no pull-to-refresh
+    EXPECT_EQ(list->contentOffset().y, 0);
+    wheel({180, 200}, 100);
+    EXPECT_EQ(list->contentOffset().y, 2000 - 300);
+}
+
+TEST_F(SimulatorWindowTest, APickersWheelsTurnWithADragAndWithTheMouseWheel) {
+    auto picker = ui::DatePicker::create({0, 400, 375, 216});
+    picker->setDatePickerMode(ui::DatePickerMode::Date);
+    fnd::Calendar calendar;
+    picker->setDate(*calendar.date(2026, 6, 10));
+    picker->setMaximumDate(calendar.date(2027, 12, 31));
+    int changes = 0;
+    picker->addAction([&changes](ui::Control&) { ++changes; }, ui::ControlEvent::ValueChanged);
+    navigation->topViewController()->view()->addSubview(picker);
+    turns(2);
+    const double middle = 400 + 108, year = 60, month = 187, day = 310;
+
+    drag({year, middle}, {year, middle - 36});  // one row up: the next year
+    EXPECT_EQ(calendar.components(picker->date()).year, 2027);
+    drag({month, middle}, {month, middle + 2 * 36});  // two rows down: two months earlier
+    EXPECT_EQ(calendar.components(picker->date()).month, 4);
+    wheel({day, middle}, 3);
+    EXPECT_EQ(calendar.components(picker->date()).day, 13);
+    wheel({year, middle}, 5);  // past the maximum: the wheel stops at the last allowed date
+    EXPECT_EQ(picker->date(), *calendar.date(2027, 12, 31));
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(SimulatorWindowTest, ATourScrollsARowIntoReachAndFailsATapOffTheScreen) {
+    auto list = pushListScreen();
+    auto row = ui::Button::create({0, 1500, 375, 44});
+    row->setTitle("最后一行", ui::ControlState::Normal);
+    int taps = 0;
+    row->addAction([&taps](ui::Control&) { ++taps; }, ui::ControlEvent::TouchUpInside);
+    list->addSubview(row);
+    auto far = ui::Button::create({0, 680, 375, 44});  // below the screen's lower edge
+    far->setTitle("远处", ui::ControlState::Normal);
+    navigation->topViewController()->view()->addSubview(far);
+    turns(2);
+
+    std::ostringstream tourLog;
+    simulator->setTour(std::make_unique<TourRunner>(TourScript::parse("tap 最后一行\ntap 远处\nscreenshot never\n"),
+                                                    folder, simulator->tourActions(), tourLog, 1));
+    for (int i = 0; i < 3000 && simulator->turn(); ++i) {
+    }
+    EXPECT_EQ(simulator->run(), 1) << tourLog.str();
+    EXPECT_EQ(taps, 1) << tourLog.str();
+    EXPECT_EQ(list->contentOffset().y, 1500 + 44 - 603);  // the row just in view
+    EXPECT_NE(tourLog.str().find("line 2: tap 远处: FAILED: \"远处\" lies at 187.5,702, outside the phone's screen"),
+              std::string::npos)
+        << tourLog.str();
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.png"));
 }
 
 TEST_F(SimulatorWindowTest, F1TogglesTheDataNetworkAndTheStatusBar) {

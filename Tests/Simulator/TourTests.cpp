@@ -1,6 +1,6 @@
-// The scripted tour: its file format, and the simulator walking it from the start screen
-// through the sign-in to the attendance screen against the demo server, in a real window on
-// a virtual display; a step that finds nothing fails the tour loudly.
+// The scripted tour: its file format, and the simulator walking the whole tour (the sign-in,
+// the class home tab and the screens it opens) against the demo server, in a real window on a
+// virtual display; a step that finds nothing fails the tour loudly.
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
     auto steps = TourScript::parse("# a comment\n\ntap 登录\ntype 李晓梅 老师\nwait 1.5\n"
-                                   "expect 每日考勤\nscreenshot 01-start\n  back  \n");
-    ASSERT_EQ(steps.size(), 6u);
+                                   "expect 每日考勤\nscreenshot 01-start\n  back  \n"
+                                   "tap at 120,340.5\ndrag 5,300 220,310\nscroll 187,400 -3\ntap more_operate1\n");
+    ASSERT_EQ(steps.size(), 10u);
     EXPECT_EQ(steps[0].kind, TourStepKind::Tap);
     EXPECT_EQ(steps[0].argument, "登录");
     EXPECT_EQ(steps[0].line, 3);
@@ -49,6 +50,17 @@ TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
     EXPECT_EQ(steps[4].kind, TourStepKind::Screenshot);
     EXPECT_EQ(steps[5].kind, TourStepKind::Back);
     EXPECT_EQ(steps[5].describe(), "line 8: back");
+    EXPECT_FALSE(steps[0].at);  // a tap on a text
+    ASSERT_TRUE(steps[6].at);
+    EXPECT_EQ(*steps[6].at, (gfx::Point{120, 340.5}));
+    EXPECT_EQ(steps[7].kind, TourStepKind::Drag);
+    EXPECT_EQ(*steps[7].at, (gfx::Point{5, 300}));
+    EXPECT_EQ(steps[7].to, (gfx::Point{220, 310}));
+    EXPECT_EQ(steps[8].kind, TourStepKind::Scroll);
+    EXPECT_EQ(*steps[8].at, (gfx::Point{187, 400}));
+    EXPECT_EQ(steps[8].notches, -3);
+    EXPECT_EQ(steps[9].argument, "more_operate1");
+    EXPECT_EQ(steps[7].describe(), "line 10: drag 5,300 220,310");
 }
 
 TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
@@ -61,7 +73,12 @@ TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
                           Case{"wait soon\n", "line 1: seconds expected"},
                           Case{"wait -1\n", "line 1: seconds expected"},
                           Case{"back now\n", "line 1: back takes nothing"},
-                          Case{"screenshot ../../etc/x\n", "line 1: a screenshot name has no folder"}}) {
+                          Case{"screenshot ../../etc/x\n", "line 1: a screenshot name has no folder"},
+                          Case{"tap at here\n", "line 1: a point X,Y expected after at"},
+                          Case{"drag 5,300\n", "line 1: two points X,Y X,Y expected"},
+                          Case{"drag 5,300 to 9,9\n", "line 1: two points X,Y X,Y expected"},
+                          Case{"scroll 187,400\n", "line 1: a point X,Y and notches expected"},
+                          Case{"scroll down 3\n", "line 1: a point X,Y and notches expected"}}) {
         try {
             TourScript::parse(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
@@ -115,12 +132,12 @@ protected:
         auto env = environment;
         env["TOVIRA_HOME"] = (folder / "home").string();
         ChildProcess simulator(arguments, env, folder / "tour.out", folder / "tour.err");
-        return simulator.wait(50);
+        return simulator.wait(280);  // the whole tour at a person's pace
     }
     std::string output() { return readText(folder / "tour.out") + readText(folder / "tour.err"); }
 };
 
-TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheAttendanceInAWindow) {
+TEST_F(TourRun, WalksTheWholeTourInAWindow) {
     ChildProcess server({TOVIRA_DEMO_SERVER, "0", (kSource / "Resources/Demo").string()}, {}, folder / "server.out",
                         folder / "server.log");
     int port = 0;
@@ -157,9 +174,10 @@ TEST_F(TourRun, WalksFromTheStartScreenThroughLoginToTheAttendanceInAWindow) {
         }
     }
     EXPECT_NE(out.find("SCREENSHOTS " + (folder / "shots").string()), std::string::npos) << out;
-    // The server saw the sign-in, the choice of kindergarten and class, and the attendance list.
+    // The server saw the sign-in, the choice of kindergarten and class, and the class's lists.
     std::string log = readText(folder / "server.log");
-    for (const char* endpoint : {"teacherLogin", "mySchool", "queryClassList", "queryAtteList"})
+    for (const char* endpoint :
+         {"teacherLogin", "mySchool", "queryClassList", "queryAtteList", "queryStudentList", "queryClassStatistics"})
         EXPECT_NE(log.find(endpoint), std::string::npos) << endpoint;
 }
 

@@ -290,3 +290,29 @@ TEST_F(GestureTest, ControlHeldDownByTheDriverSendsDragExitAndUpOutside) {
     EXPECT_TRUE(driver.longPressEnd(b));
     EXPECT_EQ(seen, (std::vector<std::string>{"down", "exit", "upOutside"}));
 }
+
+TEST_F(UITest, ViewsWithoutTextAreFoundByPictureNameOrAccessibilityLabel) {
+    auto more = Button::create({{300, 20}, {20, 20}});
+    more->setImage(gfx::Image::named("more_operate1"));
+    auto back = Button::create({{0, 20}, {20, 20}});
+    back->setBackgroundImage(gfx::Image::named("blackback_.png"));
+    auto photo = Button::create({{10, 100}, {120, 120}});
+    photo->setAccessibilityLabel("照片");
+    auto hidden = Button::create({{10, 300}, {20, 20}});
+    hidden->setImage(gfx::Image::named("more_operate1"));
+    hidden->setHidden(true);
+    for (auto& v : {more, back, photo, hidden}) window()->addSubview(v);
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<View> found;  // null: nothing
+    };
+    for (const Case& c : {Case{"more_operate1", more}, Case{"more_operate1@2x.png", more}, Case{"blackback_", back},
+                          Case{"照片", photo}, Case{"01_179", nullptr}, Case{"", nullptr}}) {
+        auto all = driver.findAllNamed(c.name);
+        std::erase_if(all, [](const std::shared_ptr<View>& v) { return !std::dynamic_pointer_cast<Button>(v); });
+        EXPECT_EQ(all.empty() ? nullptr : all.front(), c.found) << c.name;
+        EXPECT_LE(all.size(), 1u) << c.name;  // the hidden one is not seen
+    }
+    EXPECT_FALSE(driver.shows("照片")) << "a label is not a text a person reads";
+}

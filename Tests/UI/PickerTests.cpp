@@ -137,6 +137,50 @@ TEST_F(UITest, DatePickerKeepsItsDateWithinTheLimits) {
     EXPECT_TRUE(driver.shows("20日"));
 }
 
+// A finger turns one wheel at a time, row by row; each wheel stops at its ends and the date
+// stays within the limits.
+TEST_F(UITest, DateWheelsTurnRowByRow) {
+    fnd::Calendar calendar;
+    auto picker = DatePicker::create({0, 0, 320, 216});
+    picker->setDatePickerMode(DatePickerMode::Date);
+    picker->setMaximumDate(calendar.date(2027, 6, 30));
+    int changes = 0;
+    picker->addAction([&](Control&) { ++changes; }, ControlEvent::ValueChanged);
+    struct Case {
+        const char* what;
+        fnd::Date from;
+        int wheel, rows;
+        fnd::Date to;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"year up", *calendar.date(2015, 3, 31), 0, 1, *calendar.date(2016, 3, 31), true},
+        {"month to a shorter one", *calendar.date(2015, 3, 31), 1, 1, *calendar.date(2015, 4, 30), true},
+        {"month stops at January", *calendar.date(2015, 3, 31), 1, -5, *calendar.date(2015, 1, 31), true},
+        {"day stops at the month's end", *calendar.date(2016, 2, 27), 2, 5, *calendar.date(2016, 2, 29), true},
+        {"past the maximum", *calendar.date(2026, 12, 1), 0, 3, *calendar.date(2027, 6, 30), true},
+        {"already at the end", *calendar.date(2015, 12, 31), 1, 1, *calendar.date(2015, 12, 31), false},
+        {"no such wheel", *calendar.date(2015, 3, 31), 3, 1, *calendar.date(2015, 3, 31), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker->setDate(c.from);
+        const int before = changes;
+        EXPECT_EQ(picker->turnWheel(c.wheel, c.rows), c.moved);
+        EXPECT_EQ(picker->date(), c.to);
+        EXPECT_EQ(changes - before, c.moved ? 1 : 0);
+    }
+    // the wheels from the left, and a tap on the row below the middle of the month wheel
+    EXPECT_EQ(picker->wheelAt({20, 100}), 0);
+    EXPECT_EQ(picker->wheelAt({160, 100}), 1);
+    EXPECT_EQ(picker->wheelAt({300, 100}), 2);
+    window()->addSubview(picker);
+    picker->setDate(*calendar.date(2015, 3, 10));
+    driver.layout();
+    ASSERT_TRUE(driver.tap(driver.find("4月")));
+    EXPECT_EQ(picker->date(), *calendar.date(2015, 4, 10));
+}
+
 class SearchListener : public SearchBarDelegate {
 public:
     std::vector<std::string> changes;

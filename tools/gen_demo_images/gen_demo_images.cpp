@@ -25,6 +25,7 @@ const std::vector<Picture> kPictures = {
     {"avatars/1001.png", "avatar", 0xe57373, "李"}, {"avatars/1002.png", "avatar", 0x64b5f6, "王"},
     {"avatars/1003.png", "avatar", 0xba68c8, "张"}, {"avatars/1004.png", "avatar", 0x4db6ac, "陈"},
     {"avatars/1005.png", "avatar", 0xffb74d, "刘"}, {"avatars/1006.png", "avatar", 0x7986cb, "赵"},
+    {"avatars/1007.png", "avatar", 0x81c784, "孙"}, {"avatars/1008.png", "avatar", 0x90a4ae, "伟"},
     {"avatars/2001.png", "avatar", 0xf06292, "涵"}, {"avatars/2002.png", "avatar", 0x4fc3f7, "怡"},
     {"avatars/2003.png", "avatar", 0xaed581, "然"}, {"avatars/2004.png", "avatar", 0xff8a65, "萱"},
     {"avatars/2005.png", "avatar", 0xa1887f, "桐"}, {"avatars/new.png", "avatar", 0x26a69a, "新"},

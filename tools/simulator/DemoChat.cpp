@@ -5,13 +5,20 @@
 #include <fstream>
 #include <random>
 
+#include <openssl/evp.h>
+
+#include <cmath>
+#include <numbers>
+
 #include <nlohmann/json.hpp>
 
+#include "Platform/Device/WaveAudio.h"
 #include "Platform/Foundation/Settings.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Messaging/Envelope.h"
 #include "Platform/Messaging/MessagingToken.h"
 #include "Platform/Messaging/MqttConnection.h"
+#include "Platform/Messaging/SpeechConverter.h"
 #include "Platform/Messaging/Topics.h"
 
 namespace {
@@ -23,6 +30,34 @@ const char* const kTexts[] = {
     "今天下午三点开教研会，别忘了哦😊",
     "家长群里有人问下周的食谱，麻烦您看一下。",
 };
+constexpr const char* kPicture = "/images/album/park1.png";  // on the demo's image host
+constexpr int kVoiceSeconds = 3;
+
+// A little tune (do, mi, so, each a second) as a voice message: AMR-NB, in Base64.
+std::string voiceContent() {
+    dev::WaveAudio wave;
+    wave.format = {im::SpeechConverter::kSampleRate, 1, 16};
+    const double notes[kVoiceSeconds] = {523.25, 659.25, 783.99};
+    for (double note : notes) {
+        for (int i = 0; i < im::SpeechConverter::kSampleRate; ++i) {
+            double t = double(i) / im::SpeechConverter::kSampleRate;
+            double fade = std::min(1.0, std::min(t, 1.0 - t) * 20);
+            wave.samples.push_back(float(0.4 * fade * std::sin(2 * std::numbers::pi * note * t)));
+        }
+    }
+    auto amr = im::SpeechConverter::wavToAmr(wave.encode());
+    std::string encoded(4 * ((amr.size() + 2) / 3) + 1, '\0');
+    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), amr.data(), int(amr.size()));
+    encoded.resize(size_t(std::max(length, 0)));
+    return encoded;
+}
+
+nlohmann::json sender() {
+    return {{"userNickname", "芳芳老师"},
+            {"userImgSmall", "/images/avatars/1002.png"},
+            {"userImgNormal", "/images/avatars/1002.png"},
+            {"userImgLarge", "/images/avatars/1002.png"}};
+}
 
 }  // namespace
 
@@ -52,10 +87,10 @@ DemoChat::~DemoChat() {
 std::string DemoChat::deliver() {
     auto recipient = im::MessagingToken::userIdOf(fnd::UserDefaults::standard().stringForKey("aRongToken"));
     if (!recipient) return "Chat message: nobody is signed in";
-    const std::string text = kTexts[sent_ % std::size(kTexts)];
+    auto [kind, content] = message(sent_);
     im::Envelope envelope;
-    envelope.objectName = "VK:TxtMsg";
-    envelope.content = nlohmann::json{{"content", text}}.dump();
+    envelope.objectName = kind;
+    envelope.content = content;
     envelope.senderUserId = kSenderId;
     envelope.targetId = kSenderId;
     envelope.conversationType = 1;
@@ -65,5 +100,27 @@ std::string DemoChat::deliver() {
     envelope.messageId = "sim" + std::to_string(envelope.sentTime) + "-" + std::to_string(++sent_);
     int rc = connection_->publish(im::Topics::user(fnd::Settings::imAppKey(), *recipient), envelope.serialize(), 1,
                                   false);
-    return rc < 0 ? "Chat message: the broker is not reachable" : "Chat message sent: " + text;
+    if (rc < 0) return "Chat message: the broker is not reachable";
+    if (kind == "VK:ImgMsg") return "Chat message sent: a picture";
+    if (kind == "VK:VcMsg") return "Chat message sent: a voice message";
+    return "Chat message sent: " + nlohmann::json::parse(content).value("content", "");
+}
+
+std::pair<std::string, std::string> DemoChat::message(int n) {
+    // Texts with a picture after the first and a voice message after the second.
+    constexpr int kRound = std::size(kTexts) + 2;
+    int place = n % kRound;
+    nlohmann::json content = sender();
+    if (place == 1) {
+        content.update({{"content", ""}, {"imageUriSmall", kPicture}, {"imageUriLarge", kPicture}});
+        return {"VK:ImgMsg", content.dump()};
+    }
+    if (place == 3) {
+        static const std::string voice = voiceContent();
+        content.update({{"content", voice}, {"duration", std::to_string(kVoiceSeconds)}, {"voiceUrl", ""}});
+        return {"VK:VcMsg", content.dump()};
+    }
+    int text = place - (place > 1) - (place > 3);
+    content["content"] = kTexts[text];
+    return {"VK:TxtMsg", content.dump()};
 }

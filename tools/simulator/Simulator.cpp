@@ -1,6 +1,9 @@
 #include "tools/simulator/Simulator.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Net/NetworkMonitor.h"
@@ -22,6 +25,16 @@ double secondsNow() {
 constexpr double kRefreshSeconds = 1.0;  // a fresh picture now and then, whatever happened
 constexpr int kWaitMilliseconds = 10;
 
+// The points a finger passes on its way (a few points apart, as the mouse reports them).
+std::vector<gfx::Point> dragPath(gfx::Point from, gfx::Point to) {
+    constexpr double kStep = 8;
+    int steps = std::max(1, int(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / kStep)));
+    std::vector<gfx::Point> path;
+    for (int i = 1; i <= steps; ++i)
+        path.push_back({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    return path;
+}
+
 }  // namespace
 
 Simulator::Simulator(SimulatorWindow* window, std::ostream& log) : window_(window), log_(log) {}
@@ -29,25 +42,67 @@ Simulator::Simulator(SimulatorWindow* window, std::ostream& log) : window_(windo
 TourRunner::Actions Simulator::tourActions() {
     TourRunner::Actions actions;
     if (!window_) {
-        actions.tap = [this](const std::shared_ptr<ui::View>& view, gfx::Point) { driver_.tap(view); };
+        actions.tap = [this](const std::shared_ptr<ui::View>& view, gfx::Point point) {
+            if (view) {
+                driver_.tap(view);
+                return;
+            }
+            touch_.press(point, secondsNow());
+            touch_.release(point);
+        };
+        actions.drag = [this](gfx::Point from, gfx::Point to) {
+            touch_.press(from, secondsNow());
+            for (gfx::Point point : dragPath(from, to)) touch_.move(point);
+            touch_.release(to);
+        };
+        actions.scroll = [this](gfx::Point at, double notches) { touch_.wheel(at, {0, notches}); };
         actions.type = [this](const std::string& text) { driver_.type(ui::View::firstResponder(), text); };
         actions.back = [this] { driver_.swipeBack(); };
         return actions;
     }
     Uint32 windowId = window_->id();
-    actions.tap = [this, windowId](const std::shared_ptr<ui::View>&, gfx::Point point) {
+    auto button = [this, windowId](Uint32 type, gfx::Point point) {
         SDL_Point at = window_->windowPosition(point);
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.button.type = type;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = at.x;
+        event.button.y = at.y;
+        SDL_PushEvent(&event);
+    };
+    actions.tap = [button](const std::shared_ptr<ui::View>&, gfx::Point point) {
+        button(SDL_MOUSEBUTTONDOWN, point);
+        button(SDL_MOUSEBUTTONUP, point);
+    };
+    actions.drag = [this, windowId, button](gfx::Point from, gfx::Point to) {
+        button(SDL_MOUSEBUTTONDOWN, from);
+        for (gfx::Point point : dragPath(from, to)) {
+            SDL_Point at = window_->windowPosition(point);
             SDL_Event event{};
-            event.button.type = type;
-            event.button.windowID = windowId;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = at.x;
-            event.button.y = at.y;
+            event.motion.type = SDL_MOUSEMOTION;
+            event.motion.windowID = windowId;
+            event.motion.state = SDL_BUTTON_LMASK;
+            event.motion.x = at.x;
+            event.motion.y = at.y;
             SDL_PushEvent(&event);
         }
+        button(SDL_MOUSEBUTTONUP, to);
+    };
+    actions.scroll = [this, windowId](gfx::Point point, double notches) {
+        SDL_Point at = window_->windowPosition(point);
+        SDL_Event event{};
+        event.wheel.type = SDL_MOUSEWHEEL;
+        event.wheel.windowID = windowId;
+        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        // SDL counts a turn away from the user as up (positive).
+        event.wheel.y = int(-notches);
+        event.wheel.preciseY = float(-notches);
+        event.wheel.mouseX = at.x;
+        event.wheel.mouseY = at.y;
+        SDL_PushEvent(&event);
     };
     actions.type = [windowId](const std::string& text) {
         for (const auto& key : ui::codePoints(text)) {
@@ -143,6 +198,12 @@ void Simulator::handle(const SDL_Event& event) {
         if (auto point = window_->phonePoint(event.button.x, event.button.y)) touch_.release(*point);
         else touch_.release(gfx::Point{-1, -1});
         break;
+    case SDL_MOUSEWHEEL: {
+        double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        gfx::Point notches{flip * event.wheel.preciseX, -flip * event.wheel.preciseY};
+        if (auto point = window_->phonePoint(event.wheel.mouseX, event.wheel.mouseY)) touch_.wheel(*point, notches);
+        break;
+    }
     case SDL_TEXTINPUT:
         composing_.clear();
         handleText(event.text.text);
@@ -222,8 +283,9 @@ std::vector<std::string> Simulator::panelLines() const {
     bool online = net::NetworkMonitor::shared().isReachable();
     std::vector<std::string> lines = {
         "Tovira simulator",
-        "Click: tap    Drag: scroll, pan, swipe    Hold: long press",
-        "Drag from the left edge or Esc: back",
+        "Click: tap    Drag: scroll, pan, turn a picker    Hold: long press",
+        "Mouse wheel: scroll the view under the pointer, turn a picker",
+        "Drag sideways from the left edge or Esc: back",
         "Type into the field being edited (input methods work); Backspace, Return",
         std::string("F1: data network on/off (now ") + (online ? "on" : "off") + ")",
         "F2: a chat message from 芳芳老师",

@@ -4,7 +4,9 @@
 // window is drawn again whenever an event or the run loop changed something. Without a
 // window (no display) only the run loop and the tour turn.
 //
-//   mouse            click = tap, drag = pan / swipe / scroll, hold = long press
+//   mouse            click = tap, drag = scroll / pan / swipe / turn a picker, a sideways drag
+//                    from the left edge = the swipe back, hold = long press
+//   mouse wheel      scrolls the list under the pointer or turns the picker wheel under it
 //   typing           text (and input-method text) into the field being edited;
 //                    Backspace deletes, Return is the keyboard's return key
 //   Escape           the edge swipe back

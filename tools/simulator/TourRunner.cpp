@@ -1,6 +1,7 @@
 #include "tools/simulator/TourRunner.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Renderer.h"
@@ -14,6 +15,12 @@ std::string textOf(const std::shared_ptr<ui::View>& view) {
     if (auto field = std::dynamic_pointer_cast<ui::TextField>(view)) return field->text();
     if (auto text = std::dynamic_pointer_cast<ui::TextView>(view)) return text->text();
     return "";
+}
+
+std::string pointText(gfx::Point p) {
+    std::ostringstream text;
+    text << p.x << "," << p.y;
+    return text.str();
 }
 
 // The window's layer (the screens, an alert, an overlay) the view lies in.
@@ -78,6 +85,18 @@ bool TourRunner::perform(const TourStep& step, double now) {
         actions_.back();
         log_ << step.describe() << ": ok" << std::endl;
         return true;
+    case TourStepKind::Drag:
+        if (onScreen(step, *step.at) && onScreen(step, step.to)) {
+            actions_.drag(*step.at, step.to);
+            log_ << step.describe() << ": ok" << std::endl;
+        }
+        return true;
+    case TourStepKind::Scroll:
+        if (onScreen(step, *step.at)) {
+            actions_.scroll(*step.at, step.notches);
+            log_ << step.describe() << ": ok" << std::endl;
+        }
+        return true;
     case TourStepKind::Screenshot: {
         auto window = driver_.window();
         std::string path = (folder_ / (step.argument + ".png")).string();
@@ -93,15 +112,29 @@ bool TourRunner::perform(const TourStep& step, double now) {
 }
 
 // Among the views showing the text, a control first (a button's title rather than the bar's
-// title of the same words), else the topmost.
+// title of the same words), else the topmost; then the same among the views showing a picture
+// of that name or carrying that accessibility label.
 std::shared_ptr<ui::View> TourRunner::tapTarget(const std::string& text) const {
-    auto all = driver_.findAll(text);
-    for (auto& view : all)
-        if (std::dynamic_pointer_cast<ui::Control>(view)) return view;
-    return all.empty() ? nullptr : all.front();
+    for (auto all : {driver_.findAll(text), driver_.findAllNamed(text)}) {
+        for (auto& view : all)
+            if (std::dynamic_pointer_cast<ui::Control>(view)) return view;
+        if (!all.empty()) return all.front();
+    }
+    return nullptr;
+}
+
+bool TourRunner::onScreen(const TourStep& step, gfx::Point point) {
+    auto window = driver_.window();
+    if (window && window->bounds().contains(point)) return true;
+    fail(step, "the point " + pointText(point) + " is outside the phone's screen");
+    return false;
 }
 
 bool TourRunner::tap(const TourStep& step, double now) {
+    if (step.at) {
+        tapAt(step);
+        return true;
+    }
     auto window = driver_.window();
     auto view = window ? tapTarget(step.argument) : nullptr;
     if (!view) {
@@ -109,16 +142,41 @@ bool TourRunner::tap(const TourStep& step, double now) {
         fail(step, "nothing shows \"" + step.argument + "\"; visible: " + visibleTexts());
         return true;
     }
+    // A view below the fold comes into reach as a person drags its list to it.
+    driver_.scrollIntoReach(view);
+    window->layoutIfNeeded();
     gfx::Point centre = view->convertPointTo(view->bounds().center(), window.get());
+    if (!window->bounds().contains(centre)) {
+        fail(step, "\"" + step.argument + "\" lies at " + pointText(centre) + ", outside the phone's screen");
+        return true;
+    }
     auto hit = window->hitTest(centre);
-    // A finger at the centre must land in the view's own layer, not on an alert or overlay above it.
-    if (!hit || layerOf(hit, window.get()) != layerOf(view, window.get())) {
-        fail(step, "\"" + step.argument + "\" is covered by " + (hit ? hit->className() : std::string("nothing")));
+    if (!hit) {
+        fail(step, "a finger at \"" + step.argument + "\" (" + pointText(centre) + ") lands on nothing");
+        return true;
+    }
+    // A finger at the centre must land in the view's own layer, not on an alert or overlay above
+    // it, and inside a list on the list, not on a bar lying over it.
+    if (layerOf(hit, window.get()) != layerOf(view, window.get()) || !driver_.reaches(view)) {
+        fail(step, "\"" + step.argument + "\" is covered by " + hit->className());
         return true;
     }
     log_ << step.describe() << ": ok " << view->className() << " at " << centre.x << "," << centre.y << std::endl;
     actions_.tap(view, centre);
     return true;
+}
+
+void TourRunner::tapAt(const TourStep& step) {
+    if (!onScreen(step, *step.at)) return;
+    auto window = driver_.window();
+    window->layoutIfNeeded();
+    auto hit = window->hitTest(*step.at);
+    if (!hit) {
+        fail(step, "nothing at " + pointText(*step.at));
+        return;
+    }
+    log_ << step.describe() << ": ok " << hit->className() << std::endl;
+    actions_.tap(nullptr, *step.at);
 }
 
 bool TourRunner::expect(const TourStep& step, double now) {

@@ -1,8 +1,10 @@
 #pragma once
 // Runs a tour's steps one by one on the main loop's thread, each once the app has settled
 // (the run loop idle and a short pause after the last step, so animations end). A tap looks
-// for its text for a few seconds (replies take time), checks that a finger at the view's
-// centre reaches it, and fails loudly otherwise; typed text is checked in the field.
+// for its text (or picture name) for a few seconds (replies take time), scrolls a view below
+// the fold into reach as a person drags a list, checks that a finger at the view's centre lands
+// on the phone's screen and reaches it, and fails loudly otherwise; a point to tap, drag or
+// scroll at must lie on the screen; typed text is checked in the field.
 
 #include <filesystem>
 #include <functional>
@@ -21,7 +23,10 @@ public:
 
     // How a step reaches the app: through the window's events, or straight through the driver.
     struct Actions {
+        // `view` is null for a tap at a point.
         std::function<void(const std::shared_ptr<ui::View>& view, gfx::Point inWindow)> tap;
+        std::function<void(gfx::Point from, gfx::Point to)> drag;
+        std::function<void(gfx::Point at, double notches)> scroll;
         std::function<void(const std::string& text)> type;
         std::function<void()> back;
     };
@@ -43,9 +48,13 @@ private:
     // Answers false while the step waits for something.
     bool perform(const TourStep& step, double now);
     bool tap(const TourStep& step, double now);
+    void tapAt(const TourStep& step);
+    // Answers false (after failing the step) when the point is off the phone's screen.
+    bool onScreen(const TourStep& step, gfx::Point point);
     bool expect(const TourStep& step, double now);
     void type(const TourStep& step);
     void checkTyped();
+    // Among the views showing the text, else the picture or accessibility label.
     std::shared_ptr<ui::View> tapTarget(const std::string& text) const;
     void fail(const TourStep& step, const std::string& why);
     std::string visibleTexts() const;

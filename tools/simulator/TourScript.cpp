@@ -1,10 +1,12 @@
 #include "tools/simulator/TourScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +16,7 @@ const std::map<std::string, TourStepKind> kKinds = {
     {"tap", TourStepKind::Tap},       {"type", TourStepKind::Type},
     {"wait", TourStepKind::Wait},     {"expect", TourStepKind::Expect},
     {"screenshot", TourStepKind::Screenshot}, {"back", TourStepKind::Back},
+    {"drag", TourStepKind::Drag},     {"scroll", TourStepKind::Scroll},
 };
 
 std::string trimmed(const std::string& text) {
@@ -23,11 +26,33 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin + 1);
 }
 
-bool isNumber(const std::string& text) {
-    if (text.empty()) return false;
+std::optional<double> number(const std::string& text) {
+    if (text.empty()) return std::nullopt;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && value >= 0;
+    if (*end != '\0' || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool isNumber(const std::string& text) {
+    auto value = number(text);
+    return value && *value >= 0;
+}
+
+// "120,340" -> (120, 340).
+std::optional<gfx::Point> point(const std::string& text) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    auto x = number(trimmed(text.substr(0, comma))), y = number(trimmed(text.substr(comma + 1)));
+    if (!x || !y) return std::nullopt;
+    return gfx::Point{*x, *y};
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -51,7 +76,7 @@ std::vector<TourStep> TourScript::parse(const std::string& text, const std::stri
     std::vector<TourStep> steps;
     std::istringstream lines(text);
     std::string raw;
-    for (int number = 1; std::getline(lines, raw); ++number) {
+    for (int lineNumber = 1; std::getline(lines, raw); ++lineNumber) {
         std::string line = trimmed(raw);
         if (line.empty() || line[0] == '#') continue;
         auto space = line.find_first_of(" \t");
@@ -59,7 +84,7 @@ std::vector<TourStep> TourScript::parse(const std::string& text, const std::stri
         std::string argument = space == std::string::npos ? "" : trimmed(line.substr(space));
         auto kind = kKinds.find(word);
         auto fail = [&](const std::string& why) {
-            throw std::runtime_error("tour " + (file.empty() ? "" : file + " ") + "line " + std::to_string(number) +
+            throw std::runtime_error("tour " + (file.empty() ? "" : file + " ") + "line " + std::to_string(lineNumber) +
                                      ": " + why + ": " + line);
         };
         if (kind == kKinds.end()) fail("unknown step");
@@ -69,7 +94,33 @@ std::vector<TourStep> TourScript::parse(const std::string& text, const std::stri
         if (kind->second == TourStepKind::Wait && !isNumber(argument)) fail("seconds expected");
         if (kind->second == TourStepKind::Screenshot && argument.find('/') != std::string::npos)
             fail("a screenshot name has no folder");
-        steps.push_back({kind->second, argument, number, file});
+        TourStep step;
+        step.kind = kind->second;
+        step.argument = argument;
+        step.line = lineNumber;
+        step.file = file;
+        const auto parts = words(argument);
+        switch (kind->second) {
+        case TourStepKind::Tap:
+            if (parts.size() == 2 && parts[0] == "at") {
+                step.at = point(parts[1]);
+                if (!step.at) fail("a point X,Y expected after at");
+            }
+            break;
+        case TourStepKind::Drag:
+            if (parts.size() != 2 || !point(parts[0]) || !point(parts[1])) fail("two points X,Y X,Y expected");
+            step.at = point(parts[0]);
+            step.to = *point(parts[1]);
+            break;
+        case TourStepKind::Scroll:
+            if (parts.size() != 2 || !point(parts[0]) || !number(parts[1])) fail("a point X,Y and notches expected");
+            step.at = point(parts[0]);
+            step.notches = *number(parts[1]);
+            break;
+        default:
+            break;
+        }
+        steps.push_back(step);
     }
     return steps;
 }

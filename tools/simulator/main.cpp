@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -20,12 +21,27 @@
 #include "Classes/AppShell/AppDelegate.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/Device/AudioInput.h"
+#include "Platform/Device/AudioOutput.h"
+#include "Platform/UI/Renderer.h"
 #include "tools/simulator/DemoChat.h"
+#include "tools/simulator/SdlAudioInput.h"
+#include "tools/simulator/SdlAudioOutput.h"
 #include "tools/simulator/Simulator.h"
 #include "tools/simulator/SimulatorWindow.h"
 #include "tools/simulator/TourScript.h"
 
 namespace {
+
+// The status bar's clock: the local time now, as the phone shows it ("9:41", "14:05").
+std::string localClock() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d:%02d", local.tm_hour, local.tm_min);
+    return text;
+}
 
 int usage() {
     std::fprintf(stderr, "usage: tovira_simulator [--tour FILE [--screenshots DIR] [--headless] [--find-seconds N]]\n");
@@ -73,6 +89,8 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    ui::Renderer::setStatusBarClock(localClock);
+
     fnd::RunLoop& loop = fnd::RunLoop::main();
     loop.adoptCurrentThread();
 
@@ -84,6 +102,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tovira_simulator: %s\n", error.what());
             return 1;
         }
+    }
+    // Voice messages are heard through the machine's loudspeaker and recorded from its
+    // microphone when it has them.
+    if (window) {
+        dev::AudioOutput::install(SdlAudioOutput::open());
+        dev::AudioInput::install(SdlAudioInput::open());
     }
     Simulator simulator(window.get(), std::cout);
     simulator.setDemoChat(DemoChat::fromEnvironment());
@@ -102,6 +126,8 @@ int main(int argc, char** argv) {
 
     int status = simulator.run();
     application.terminate();
+    dev::AudioOutput::install(nullptr);
+    dev::AudioInput::install(nullptr);
     window.reset();
     std::fflush(stdout);
     std::_Exit(status);

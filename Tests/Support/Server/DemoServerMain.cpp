@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Tests/Support/Server/ApiServer.h"
+#include "Tests/Support/Server/DemoChatPartner.h"
 #include "Tests/Support/Server/DemoReplies.h"
 #include "Tests/Support/Server/DemoRequestLog.h"
 
@@ -41,16 +42,23 @@ int main(int argc, char** argv) {
     try {
         support::ApiServer server(demoFolder, port);
         int loaded = support::DemoReplies::install(server, demoFolder / "replies", support::DemoReplies::localToday());
+        // Chats go both ways when tools/run names a broker: sent messages reach the partners,
+        // who answer.
+        std::shared_ptr<support::DemoChatPartner> partners = support::DemoChatPartner::fromEnvironment(demoFolder / "replies");
         auto logMutex = std::make_shared<std::mutex>();
-        server.setRequestObserver([logMutex](const support::RecordedRequest& request) {
-            std::lock_guard lock(*logMutex);
-            std::cerr << support::demoLogLine(request) << std::endl;
+        server.setRequestObserver([logMutex, partners](const support::RecordedRequest& request) {
+            {
+                std::lock_guard lock(*logMutex);
+                std::cerr << support::demoLogLine(request) << std::endl;
+            }
+            if (partners && request.endpoint == "sendMessage") partners->relay(request);
         });
         std::cout << "PORT " << server.port() << std::endl;
         std::cerr << "demo API server on " << server.rootUrl() << " with " << loaded << " replies from "
                   << demoFolder.string() << std::endl;
         while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         server.stop();
+        partners.reset();
     } catch (const std::exception& error) {
         std::cerr << "tovira_demo_server: " << error.what() << std::endl;
         return 1;

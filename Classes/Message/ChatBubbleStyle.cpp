@@ -1,0 +1,68 @@
+#include "Classes/Message/ChatBubbleStyle.h"
+
+#include <cmath>
+
+#include "Classes/Other/NSString+Help.h"
+#include "Platform/Net/ImageLoader.h"
+#include "Platform/UI/Screen.h"
+
+gfx::Image ChatBubbleStyle::bubble(const std::string& name) {
+    gfx::Image image = gfx::Image::named(name);
+    if (!image) return image;
+    const gfx::Size size = image.size();
+    // The caps meet: half a point comes off each so one point of the middle stretches.
+    return image.resizable({size.height * 0.7 - 0.5, size.width * 0.4, size.height * 0.3 - 0.5, size.width * 0.4});
+}
+
+gfx::Size ChatBubbleStyle::textSize(const std::string& text) {
+    gfx::Size size = NSString_Help::sizeWithFont(text, textFont(), {ui::Screen::size().width - 130, 10000});
+    return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+void ChatBubbleStyle::showAvatar(const std::shared_ptr<ui::ImageView>& view, const std::string& address,
+                                 const std::string& placeholder) {
+    net::ImageLoader::shared().setImage(view.get(), address, gfx::Image::named(placeholder),
+                                        [weak = std::weak_ptr(view)](const gfx::Image& image) {
+                                            if (auto shown = weak.lock()) shown->setImage(image);
+                                        });
+}
+
+void ChatBubbleStyle::prepareCell(ui::TableViewCell& cell, bool clear) {
+    cell.setBackgroundColor(clear ? gfx::Color::clear() : background());
+    cell.setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+}
+
+std::shared_ptr<ui::ImageView> ChatBubbleStyle::avatarView() {
+    auto view = ui::ImageView::create(gfx::Rect{{0, 0}, {40, 40}});
+    view->setCornerRadius(4);
+    view->setClipsToBounds(true);
+    return view;
+}
+
+std::shared_ptr<ui::Button> ChatBubbleStyle::bubbleButton(const std::string& name) {
+    auto button = ui::Button::create();
+    const gfx::Image picture = bubble(name);
+    button->setBackgroundImage(picture, ui::ControlState::Normal);
+    button->setBackgroundImage(picture, ui::ControlState::Highlighted);
+    return button;
+}
+
+std::shared_ptr<ui::Label> ChatBubbleStyle::messageLabel() {
+    auto label = ui::Label::create();
+    label->setFont(textFont());
+    label->setNumberOfLines(0);
+    return label;
+}
+
+std::shared_ptr<ui::Button> ChatBubbleStyle::warningButton() {
+    auto button = ui::Button::create();
+    button->setBackgroundImage(gfx::Image::named("warning"));
+    return button;
+}
+
+std::shared_ptr<ui::Label> ChatBubbleStyle::lengthLabel() {
+    auto label = ui::Label::create();
+    label->setFont(nameFont());
+    label->setTextColor(gfx::Color::rgb255(130, 130, 130));
+    return label;
+}

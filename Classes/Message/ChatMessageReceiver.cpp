@@ -1,0 +1,96 @@
+#include "Classes/Message/ChatMessageReceiver.h"
+
+#include <cmath>
+#include <optional>
+
+#include "Classes/AppShell/DataManager.h"
+#include "Classes/Message/ChatNotice.h"
+#include "Classes/Message/CustomAddFriendMessage.h"
+#include "Classes/Message/ReceivedMessageRow.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Messaging/Client.h"
+
+void ChatMessageReceiver::becomeReceiveObserver() { im::Client::shared().setReceiveMessageObserver(shared_from_this()); }
+
+void ChatMessageReceiver::onReceived(const im::Message& message, int, const std::shared_ptr<void>&) {
+    // Held until stored: a message that arrived is kept even when the chat leaves meanwhile.
+    auto& loop = fnd::RunLoop::main();
+    loop.post([self = shared_from_this(), message, work = loop.beginWork()] { self->receive(message); });
+}
+
+void ChatMessageReceiver::receive(const im::Message& message) {
+    queue_->push(message, [self = shared_from_this()](const im::Message& received, const std::string& imageBytes) {
+        self->handle(received, imageBytes);
+    });
+}
+
+bool ChatMessageReceiver::separatorDue(fnd::Date last, fnd::Date now) {
+    return std::fabs(now.timeIntervalSince(last)) > kSeparatorSeconds;
+}
+
+void ChatMessageReceiver::publishLocalNotification(const std::string& text) {
+    ChatNotice::publishLocalNotification(text);
+}
+
+void ChatMessageReceiver::handle(const im::Message& message, const std::string& imageBytes) {
+    auto delegate = delegate_.lock();
+    auto& dataManager = DataManager::sharedManager();
+    if (delegate) delegate->receiverWillHandleMessage();
+    if (message.conversationType == im::ConversationType::System) dataManager.isFriendListReload = true;
+
+    auto chats = ChatStore::current();
+    const bool openHere = delegate && !sendUserUnicode.empty() && message.targetId == sendUserUnicode;
+    auto separator = writeSeparatorIfDue(chats, message.targetId, openHere);
+
+    std::shared_ptr<MessageModel> row;
+    const bool invitation = std::dynamic_pointer_cast<CustomAddFriendMessage>(message.content) != nullptr;
+    if (message.conversationType == im::ConversationType::Private && invitation) {
+        row = ReceivedMessageRow::make(chats, message, message.senderUserId, imageBytes, fnd::Date::now());
+        if (row) writeConversationRow(chats, *row, true);
+        dataManager.isFriendListReload = true;
+    } else if (message.conversationType == im::ConversationType::Private ||
+               (message.conversationType == im::ConversationType::Group && !invitation)) {
+        row = ReceivedMessageRow::make(chats, message, message.targetId, imageBytes, fnd::Date::now());
+        if (row && !openHere) writeConversationRow(chats, *row, false);
+    }
+
+    if (chats.save() && delegate) {
+        if (separator && openHere) delegate->insertTimeRow(separator);
+        if (row && openHere && !invitation) delegate->insertRecivedMsgModel(row);
+    }
+
+    bool noticesOn = delegate ? delegate->chatNoticesOn() : ChatNotice::noticesOnByDefault();
+    if (noticesOn) publishLocalNotification(ChatNotice::kText);
+    ChatNotice::postNewMessage();
+}
+
+std::shared_ptr<MessageModel> ChatMessageReceiver::writeSeparatorIfDue(ChatStore& chats,
+                                                                       const std::string& conversationId,
+                                                                       bool shownHere) {
+    const auto now = fnd::Date::now();
+    std::optional<fnd::Date> last;
+    if (shownHere) {
+        const auto& shown = delegate_.lock()->shownMessages();
+        if (!shown.empty() && shown.back()) last = shown.back()->textDate();
+    } else if (auto stored = chats.lastMessageOfConversation(conversationId)) {
+        last = stored->textDate();
+    }
+    if (last && !separatorDue(*last, now)) return nullptr;
+    return chats.newTimeSeparator(conversationId, now);
+}
+
+void ChatMessageReceiver::writeConversationRow(ChatStore& chats, const MessageModel& row, bool invitation) {
+    auto conversation = chats.conversationForWriting(row.extra());
+    if (!conversation) return;
+    conversation->setHeadImageStr(row.userImgSmall());
+    conversation->setFriendName(row.userNickname());
+    if (!invitation) {
+        conversation->setGGroupName(row.groupName());
+        conversation->setOperation(row.operation());
+    }
+    conversation->setTextStr(row.content());
+    conversation->setMsgDate(row.textDate());
+    conversation->setMessageType(row.messageType());
+    conversation->setClassify(row.classify());
+    conversation->setIsRead("no");
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The messaging subsystem's share of the object store: chat rows (MessageModel), conversation
+// rows (MessageListModel), cached people (FriendInfoModel: friends and group members) and
+// phone contacts (MobileContactsModel). Every query, write and deletion of these four
+// entities goes through here.
+//
+// A ChatStore is the one context seen through one owner key: the public ID ("aUsername") of
+// the account it was made for. Every fetch filters by that key and every new row carries it,
+// so several accounts signed in one after the other on one device each see only their own
+// chats, friends, group members and contacts. `current()` reads the key at the moment it is
+// called; keep a ChatStore (or its key) to finish work for the account that started it, such
+// as confirming a sent message after the reply.
+//
+// Main loop only, as the context. A failed query gives no rows and a failed save is undone;
+// both leave one line on stderr.
+//
+//   auto chats = ChatStore::current();
+//   auto row = chats.newMessage(conversationId);
+//   row->setMessageType("0");
+//   ...
+//   if (chats.save()) show(row);
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/Message/FriendInfoModel.h"
+#include "Classes/Message/MessageListModel.h"
+#include "Classes/Message/MessageModel.h"
+#include "Classes/Message/MobileContactsModel.h"
+#include "Platform/Foundation/Date.h"
+#include "Platform/Store/Context.h"
+
+class ChatStore {
+public:
+    // The app's context (DataManager's) and the signed-in owner key as it is now.
+    static ChatStore current();
+    // The user default "aUsername".
+    static std::string currentOwnerKey();
+
+    ChatStore(std::shared_ptr<store::Context> context, std::string ownerKey);
+
+    // False when the app has no store (it could not be opened): every fetch is then empty
+    // and nothing can be written.
+    bool isOpen() const { return context_ != nullptr; }
+    const std::string& ownerKey() const { return ownerKey_; }
+
+    // Writes every pending change of the context at once; false (changes undone) on failure.
+    bool save();
+
+    // ---- chat rows -------------------------------------------------------------------------
+
+    // Every row of the conversation, oldest first (textDate ascending).
+    std::vector<std::shared_ptr<MessageModel>> messagesOfConversation(const std::string& conversationId);
+    // The newest row of the conversation, or null (one row, read through the index).
+    std::shared_ptr<MessageModel> lastMessageOfConversation(const std::string& conversationId);
+    // The own row with that client message id, or null (the first match).
+    std::shared_ptr<MessageModel> ownMessage(const std::string& conversationId, const std::string& clientMessageId);
+
+    // A new chat row filed under the conversation and the owner key; stored by the next save.
+    // Null when the store is not open.
+    std::shared_ptr<MessageModel> newMessage(const std::string& conversationId);
+    // A new time separator row for the moment: messageType "time", textDate the moment,
+    // textDateStr its separator text. Stored by the next save.
+    std::shared_ptr<MessageModel> newTimeSeparator(const std::string& conversationId, fnd::Date moment);
+
+    // The client message id of an own row written at `moment`: its UTC text
+    // "yyyy-MM-dd HH:mm:ss +0000", as the server echoes it. When an own row of this owner and
+    // conversation already holds that text (two messages within one second), the next free
+    // second is taken, so each confirmation names exactly one row.
+    std::string newClientMessageId(const std::string& conversationId, fnd::Date moment);
+    static std::string clientMessageIdText(fnd::Date moment);
+
+    // The confirmation of a send: the own row gets hasSend 1 and is saved. False when there is
+    // no such row or the save failed.
+    bool markDelivered(const std::string& conversationId, const std::string& clientMessageId);
+    // A received voice message was played: isRead 1, saved at once (a failed save is ignored).
+    void markPlayed(MessageModel& row);
+
+    // The text of a time separator row: hour and minute of the moment in the device's time
+    // zone ("09:05").
+    static std::string timeSeparatorText(fnd::Date moment);
+
+    // ---- conversation rows -----------------------------------------------------------------
+
+    // The conversation row of the conversation (the first match), or null.
+    std::shared_ptr<MessageListModel> conversation(const std::string& conversationId);
+    // That row, or a new one filed under the conversation and the owner key (the upsert);
+    // the caller sets the rest and saves. Null when the store is not open.
+    std::shared_ptr<MessageListModel> conversationForWriting(const std::string& conversationId);
+    // The conversation list: the owner's conversation rows, newest msgDate first.
+    std::vector<std::shared_ptr<MessageListModel>> conversations();
+    // Deletes every chat row of the conversation and its conversation row(s), and saves.
+    bool deleteConversation(const std::string& conversationId);
+
+    // ---- cached people ---------------------------------------------------------------------
+
+    static constexpr int64_t kFriend = 1;       // asType of the follow list
+    static constexpr int64_t kGroupMember = 2;  // asType of a group's members
+
+    // The friends, by nickname; those of one section letter (firstChar).
+    std::vector<std::shared_ptr<FriendInfoModel>> friends();
+    std::vector<std::shared_ptr<FriendInfoModel>> friendsOfLetter(const std::string& letter);
+    // The members of one group, by nickname.
+    std::vector<std::shared_ptr<FriendInfoModel>> groupMembers(const std::string& groupId);
+
+    // Replaces the cached list as a whole with `count` new rows, each filled by fill(row, i)
+    // (the kind, the owner key and the group are set already). One save: a failure keeps the
+    // list as it was. Rows stored before rows had owners are dropped on the way.
+    using FillFriend = std::function<void(FriendInfoModel& row, size_t index)>;
+    bool replaceFriends(size_t count, const FillFriend& fill);
+    bool replaceGroupMembers(const std::string& groupId, size_t count, const FillFriend& fill);
+
+    // ---- phone contacts --------------------------------------------------------------------
+
+    // The contacts (phoneContactType "1"), by name; those of one section letter (fristChar).
+    std::vector<std::shared_ptr<MobileContactsModel>> contacts();
+    std::vector<std::shared_ptr<MobileContactsModel>> contactsOfLetter(const std::string& letter);
+    using FillContact = std::function<void(MobileContactsModel& row, size_t index)>;
+    bool replaceContacts(size_t count, const FillContact& fill);
+
+private:
+    template <class T>
+    std::vector<std::shared_ptr<T>> fetch(const store::FetchRequest& request);
+    bool replacePeople(const store::Predicate& old, size_t count, const std::function<void(FriendInfoModel&, size_t)>& fill);
+
+    std::shared_ptr<store::Context> context_;
+    std::string ownerKey_;
+};

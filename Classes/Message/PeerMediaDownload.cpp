@@ -1,0 +1,26 @@
+#include "Classes/Message/PeerMediaDownload.h"
+
+#include <cstdio>
+
+#include "Classes/AppShell/DataManager.h"
+#include "Platform/Net/HttpClient.h"
+
+bool PeerMediaDownload::picture(const std::string& relativePath, std::function<void(std::string bytes)> completion) {
+    std::string address = DataManager::sharedManager().imageAddress(relativePath);
+    if (address.empty()) return false;
+    net::RequestOptions options;
+    options.timeoutSeconds = kTimeoutSeconds;
+    options.maxBodyBytes = kMaxPictureBytes;  // the transfer stops as soon as it goes over
+    net::HttpClient::shared().get(
+        address, {},
+        [completion = std::move(completion)](const net::Result& result) {
+            if (!result.ok() || result.response.status != 200) return completion({});
+            if (result.response.body.size() > kMaxPictureBytes) {
+                std::fprintf(stderr, "chat picture of %zu bytes dropped\n", result.response.body.size());
+                return completion({});
+            }
+            completion(result.response.body);
+        },
+        options);
+    return true;
+}
