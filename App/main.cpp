@@ -1,8 +1,9 @@
 // The app's process: starts the application with AppDelegate on the main run loop. Runs
-// headless until SIGINT/SIGTERM or, with --seconds N, for N seconds; then prints the class
-// name of the window's root screen.
+// headless until SIGINT/SIGTERM or, with --seconds N, for N seconds, or with --first-frame
+// until the first frame of the window has been drawn (how long a start takes); then prints
+// the class name of the window's root screen.
 //
-//   tovira [--seconds N]
+//   tovira [--seconds N | --first-frame]
 
 #include <csignal>
 #include <cstdio>
@@ -14,20 +15,25 @@
 #include "Classes/AppShell/AppDelegate.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/Window.h"
 
 namespace {
 
 void usage() {
-    std::fprintf(stderr, "usage: tovira [--seconds N]\n");
+    std::fprintf(stderr, "usage: tovira [--seconds N | --first-frame]\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 0;
+    bool firstFrame = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (std::strcmp(argv[i], "--first-frame") == 0) {
+            firstFrame = true;
         } else {
             usage();
             return 2;
@@ -54,6 +60,13 @@ int main(int argc, char** argv) {
     application.setDelegate(delegate);
     application.launch();
     if (seconds > 0) loop.after(seconds, [&loop] { loop.stop(); });
+    if (firstFrame) {
+        // The first turn of the loop after the launch draws the first frame, as on the phone.
+        loop.post([&delegate, &loop] {
+            if (delegate->window) ui::Renderer::renderFrame(delegate->window);
+            loop.stop();
+        });
+    }
     loop.run();
 
     auto root = delegate->window ? delegate->window->rootViewController() : nullptr;

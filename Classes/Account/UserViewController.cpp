@@ -10,6 +10,7 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/NetWork.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Platform/Foundation/Json.h"
@@ -272,11 +273,7 @@ void UserViewController::upload(const gfx::Image& picture) {
     if (uploading_) return;
     auto& defaults = fnd::UserDefaults::standard();
     const std::string accountId = defaults.stringForKey("aId");
-    net::FilePart file{"headPic", accountId + ".png", "image/png", picture.pngData()};
-    if (file.bytes.empty()) {
-        // No PNG of the picture: send it as the JPEG it is.
-        file = {"headPic", accountId + ".jpg", "image/jpeg", picture.jpegData(0.4)};
-    }
+    net::FilePart file = avatarFilePart(picture, accountId, 0.4);
     if (file.bytes.empty()) {
         Common::showHUDWithTitle("上传失败", gfx::Image(), 0, 1);
         return;
@@ -288,13 +285,13 @@ void UserViewController::upload(const gfx::Image& picture) {
     uploading_ = true;
     net::HttpClient::shared().postMultipart(
         _dataManager->hostURL + "updateAccountHead", form, {std::move(file)},
-        net::jsonCompletion(
+        SignInSession::guarded(net::jsonCompletion(
             [weak = weakSelf<UserViewController>()](const nlohmann::json& reply) { uploaded(weak, reply); },
             [weak = weakSelf<UserViewController>()](const net::Error&) {
                 if (auto self = weak.lock()) self->uploading_ = false;
                 Common::dismissGlobalHUD();
                 Common::showHUDWithTitle("上传失败", gfx::Image(), 0, 1);
-            }));
+            })));
     Common::showHUDWithTitle("上传中...");
     hidenPhotoBgView();
 }
@@ -312,6 +309,14 @@ void UserViewController::uploaded(const std::weak_ptr<UserViewController>& weak,
     }
     storeAvatarPaths(fnd::json::field(reply, "returnResult"));
     if (auto self = weak.lock()) self->_userTableView->reloadData();
+}
+
+net::FilePart UserViewController::avatarFilePart(const gfx::Image& picture, const std::string& accountId,
+                                               double jpegQuality) {
+    net::FilePart file{"headPic", accountId + ".png", "image/png", picture.pngData()};
+    // No PNG of the picture: send it as the JPEG it is.
+    if (file.bytes.empty()) file = {"headPic", accountId + ".jpg", "image/jpeg", picture.jpegData(jpegQuality)};
+    return file;
 }
 
 void UserViewController::storeAvatarPaths(const nlohmann::json& result) {

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Classes/AppShell/NetWorkDelegate.h"
+#include "Platform/Graphics/Image.h"
+#include "Platform/Net/FilePart.h"
 #include "Platform/UI/ImagePickerController.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
@@ -54,6 +56,12 @@ public:
     void doNetWorkFinish(const nlohmann::json& reply, const NetWorkRequest& request) override;
     void doNetWorkFailed(const net::Error& error, const NetWorkRequest& request) override;
 
+    // The picture as the "headPic" part of "%@updateAccountHead": "<aId>.png", or the JPEG it
+    // is at that quality when it has no PNG form; no bytes when it has neither.
+    static net::FilePart avatarFilePart(const gfx::Image& picture, const std::string& accountId, double jpegQuality);
+    // Stores each avatar path of a successful upload's result that is not null.
+    static void storeAvatarPaths(const nlohmann::json& result);
+
     std::shared_ptr<ui::TableView> userTableView() const { return _userTableView; }
     std::shared_ptr<ui::View> bgView;
     std::shared_ptr<ui::View> presentView;
@@ -67,7 +75,6 @@ private:
     void openPicker(ui::ImagePickerController::SourceType source);
     void upload(const gfx::Image& picture);
     static void uploaded(const std::weak_ptr<UserViewController>& weak, const nlohmann::json& reply);
-    static void storeAvatarPaths(const nlohmann::json& result);
     void becomeNetWorkDelegate();
     void push(const std::shared_ptr<ui::ViewController>& screen);
 

@@ -1,8 +1,10 @@
 #include "Classes/AppShell/Common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "Classes/AppShell/SignInSession.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Json.h"
@@ -29,7 +31,11 @@ std::shared_ptr<ui::ProgressHUD> Common::showHUDWithTitle(const std::string& tit
         hud->setLabelText(title);
         hud->setCustomView(ui::ImageView::create(gfx::Image::named("error.png")));
     } else {
-        auto label = ui::Label::create({{0, 0}, {ui::Screen::size().height * 2 / 3, 60}});
+        // Two thirds of the screen's height wide, but never past the screen's sides (the
+        // overlay adds its margin on each side).
+        const gfx::Size screen = ui::Screen::size();
+        const double width = std::min(screen.height * 2 / 3, screen.width - 2 * hud->margin() - 20);
+        auto label = ui::Label::create({{0, 0}, {width, 60}});
         label->setBackgroundColor(gfx::Color::clear());
         label->setTextColor(gfx::Color::whiteColor());
         label->setNumberOfLines(0);
@@ -55,6 +61,18 @@ std::shared_ptr<ui::ProgressHUD> Common::showHUDWithTitle(const std::string& tit
 
 void Common::dismissGlobalHUD() {
     hideEveryOverlay();
+}
+
+std::shared_ptr<ui::ProgressHUD> Common::showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
+                                                     double time) {
+    if (!view) return nullptr;
+    auto hud = ui::ProgressHUD::showHUDAddedTo(view, true);
+    hud->setMode(ui::ProgressHUDMode::Text);
+    hud->setLabelText(text);
+    hud->setMargin(10);
+    hud->removeFromSuperViewOnHide = true;
+    hud->hide(true, time);
+    return hud;
 }
 
 bool Common::GetNetWorkStateShowHUDWithTitle() {
@@ -159,6 +177,7 @@ void storeField(fnd::UserDefaults& defaults, const nlohmann::json& result, const
 }  // namespace
 
 void Common::saveUserData(const nlohmann::json& reply) {
+    SignInSession::begin();
     const nlohmann::json result = fnd::json::object(reply, "returnResult");
     auto& defaults = fnd::UserDefaults::standard();
     // The user defaults cannot hold a null: the fields kept "as received" store "" for one.
@@ -185,6 +204,7 @@ void Common::saveUserData(const nlohmann::json& reply) {
 }
 
 void Common::clearAllData() {
+    SignInSession::begin();
     auto& defaults = fnd::UserDefaults::standard();
     for (const char* key :
          {"aCreateTime", "aId", "aLoginStatus", "aNickname", "aToken", "aUsername", "ahImgLarge", "ahImgNormal",

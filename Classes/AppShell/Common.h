@@ -25,6 +25,10 @@ public:
     // The busy message (spinner and title) on the key window, until something hides it.
     static std::shared_ptr<ui::ProgressHUD> showHUDWithTitle(const std::string& title);
     static void dismissGlobalHUD();
+    // A screen's own text-only toast over `view` (margin 10), gone after `time` seconds. It
+    // leaves the other overlays alone.
+    static std::shared_ptr<ui::ProgressHUD> showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
+                                                        double time);
 
     // The network gate: hides every overlay; offline shows "无网络连接" for a second and
     // answers false, and the caller sends nothing.
@@ -61,9 +65,10 @@ public:
     static std::string doGetMessageDate(const std::string& text);
 
     // The sign-in keys from a login reply's "returnResult"; then the defaults are written out.
-    // No password is ever stored.
+    // No password is ever stored. Starts a new sign-in session (SignInSession).
     static void saveUserData(const nlohmann::json& reply);
-    // Removes the account's keys (keeps "aRongToken", "aeSchoolId" and "isManager").
+    // Removes the account's keys (keeps "aRongToken", "aeSchoolId" and "isManager"); the
+    // session of those keys ends, so replies to its requests are dropped.
     static void clearAllData();
 
 private:

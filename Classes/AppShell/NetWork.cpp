@@ -1,6 +1,7 @@
 #include "Classes/AppShell/NetWork.h"
 
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/Other/MyMD5.h"
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/Date.h"
@@ -58,14 +59,14 @@ void NetWork::start(NetWorkRequest request) {
             return;
         }
     }
-    auto completion = [weak, request](const net::Result& result) {
+    auto completion = SignInSession::guarded([weak, request](const net::Result& result) {
         auto self = weak.lock();
         if (!self) return;
         if (!result.ok()) return self->fail(request, *result.error);
         if (result.response.status >= 400)
             return self->fail(request, {net::Error::Kind::BadStatus, "HTTP error status", result.response.status});
         self->finish(request, result.response.body);
-    };
+    });
     net::RequestOptions options;
     options.timeoutSeconds = request.timeOutSeconds;
     options.reuseConnection = request.reuseConnection;

@@ -1,5 +1,6 @@
 #include "Classes/AppShell/TCHttpTool.h"
 
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/Json.h"
@@ -10,7 +11,8 @@ namespace {
 
 net::HttpClient::Completion completion(TCHttpTool::Success success, TCHttpTool::Failure failure,
                                        void (*endSignIn)()) {
-    return net::jsonCompletion(
+    // A reply to a request of an earlier sign-in reaches nobody.
+    return SignInSession::guarded(net::jsonCompletion(
         [success = std::move(success), endSignIn](const nlohmann::json& reply) {
             if (TCHttpTool::signInExpired(reply)) {
                 endSignIn();
@@ -20,7 +22,7 @@ net::HttpClient::Completion completion(TCHttpTool::Success success, TCHttpTool::
         },
         [failure = std::move(failure)](const net::Error& error) {
             if (failure) failure(error);
-        });
+        }));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The request helper of nearly every screen: posts a form and hands the reply object back on
 // the main loop. A reply with "errorCode" 99 (number or text) ends the sign-in (the short
 // form) and reaches neither block. A failed transfer, an error status or a body that is not a
-// JSON object reaches the failure block. Every request times out after 15 seconds.
+// JSON object reaches the failure block. Every request times out after 15 seconds. A reply to
+// a request made before the latest sign-in or sign-out reaches neither block (SignInSession).
 //
 // Blocks run even when the screen that asked is gone: capture it weakly.
 

@@ -7,6 +7,7 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/ImageViewController.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Message/ChatBubbleStyle.h"
@@ -516,7 +517,11 @@ void MessageInfoController::sendMessageWithTargetUnionCode(const std::string& ta
     net::HttpClient::shared().postMultipart(
         DataManager::sharedManager().hostURL + kSendEndpoint, form, std::move(parts),
         net::jsonCompletion(
-            [weak, chats = ChatStore::current(), targetId, extra](const nlohmann::json& reply) {
+            [weak, chats = ChatStore::current(), targetId, extra,
+             session = SignInSession::current()](const nlohmann::json& reply) {
+                // A late "errorCode" 99 of an ended sign-in ends nothing; a confirmation still
+                // reaches the store of the account that sent.
+                if (session != SignInSession::current() && TCHttpTool::signInExpired(reply)) return;
                 sendReplied(weak, chats, targetId, extra, reply);
             },
             [weak, extra](const net::Error&) { sendFailed(weak, extra); }));

@@ -38,6 +38,17 @@ public:
         return model;
     }
 
+    // Models of type M from the dictionaries of a list (a reply's "returnResult"), in order;
+    // anything but a list gives none.
+    template <class M>
+    static std::vector<M> initContentsWithArray(const nlohmann::json& list) {
+        const nlohmann::json& rows = fnd::json::array(list);
+        std::vector<M> models;
+        models.reserve(rows.size());
+        for (const auto& row : rows) models.push_back(initContentWithDic<M>(row));
+        return models;
+    }
+
     // Fills the fields named by the dictionary's keys; nothing is reported.
     void setAttributes(const nlohmann::json& dic);
 

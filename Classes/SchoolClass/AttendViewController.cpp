@@ -5,6 +5,7 @@
 
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/SchoolClass/EmptyListHintView.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -161,7 +162,7 @@ void AttendViewController::sendAction() {
                            {"unionCheck", nextUnionCheck()}};
     sending_ = true;
     net::HttpClient::shared().postForm(DataManager::sharedManager().hostURL + "atteNotice", fields,
-                                       [weak = weakSelf<AttendViewController>()](const net::Result& result) {
+                                       SignInSession::guarded([weak = weakSelf<AttendViewController>()](const net::Result& result) {
                                            auto self = weak.lock();
                                            if (!self) return;
                                            self->sending_ = false;
@@ -173,7 +174,7 @@ void AttendViewController::sendAction() {
                                                self->showSendReply(*reply);
                                            else
                                                self->sendFailed();
-                                       });
+                                       }));
     Common::showHUDWithTitle("加载中...");
 }
 
@@ -198,7 +199,7 @@ void AttendViewController::showSendReply(const nlohmann::json& reply) {
 
 void AttendViewController::addQueryAtteList(net::HttpClient& client) {
     client.postForm(DataManager::sharedManager().hostURL + "queryAtteList", listFields(),
-                    [weak = weakSelf<AttendViewController>()](const net::Result& result) {
+                    SignInSession::guarded([weak = weakSelf<AttendViewController>()](const net::Result& result) {
                         auto self = weak.lock();
                         if (!self || !result.ok() || result.response.status != 200) return;
                         auto reply = fnd::json::parseObject(result.response.body);
@@ -207,16 +208,9 @@ void AttendViewController::addQueryAtteList(net::HttpClient& client) {
                             self->view()->addSubview(self->attendTableView_);
                         else
                             Common::showHUDWithTitle(fnd::json::text(*reply, "msg"), gfx::Image(), 0, 1);
-                    });
+                    }));
 }
 
 void AttendViewController::alertViewWithTitle(const std::string& text) {
-    auto nav = navigationController();
-    if (!nav) return;
-    auto hud = ui::ProgressHUD::showHUDAddedTo(nav->view(), true);
-    hud->setMode(ui::ProgressHUDMode::Text);
-    hud->setLabelText(text);
-    hud->setMargin(10);
-    hud->removeFromSuperViewOnHide = true;
-    hud->hide(true, 2);
+    if (auto nav = navigationController()) Common::showTextHUD(nav->view(), text, 2);
 }

@@ -23,8 +23,9 @@ public:
     static std::shared_ptr<AttendViewController> create() { return std::make_shared<AttendViewController>(); }
     std::string className() const override { return "AttendViewController"; }
 
-    void setClassID(int32_t classID) { classID_ = classID; }
-    int32_t classID() const { return classID_; }
+    // Class ids are 64-bit wide.
+    void setClassID(int64_t classID) { classID_ = classID; }
+    int64_t classID() const { return classID_; }
 
     void attendNotAction(const fnd::Notification& notification);
     void sendAction();
@@ -51,7 +52,7 @@ private:
     void showSendReply(const nlohmann::json& reply);
     void sendFailed();
 
-    int32_t classID_ = 0;
+    int64_t classID_ = 0;
     std::shared_ptr<std::vector<AtteListModel>> data_ = std::make_shared<std::vector<AtteListModel>>();
     std::map<std::string, std::string> attendDic_;
     std::shared_ptr<AttendTableView> attendTableView_;

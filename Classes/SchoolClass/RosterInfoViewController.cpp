@@ -5,6 +5,7 @@
 #include "Classes/Account/QRImageMaker.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/SignInSession.h"
 #include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Other/UIImage+Extend.h"
 #include "Platform/Foundation/Json.h"
@@ -283,13 +284,13 @@ void RosterInfoViewController::uploadPhoto(const gfx::Image& image) {
     std::vector<net::FilePart> files{{"headPic", studentId + ".png", "image/png", std::move(data)}};
     net::HttpClient::shared().postMultipart(
         DataManager::sharedManager().hostURL + "updateStudentHead", fields, std::move(files),
-        net::jsonCompletion(
+        SignInSession::guarded(net::jsonCompletion(
             [weak = weakSelf<RosterInfoViewController>()](const nlohmann::json& reply) {
                 if (auto self = weak.lock()) self->showUploadReply(reply);
             },
             [weak = weakSelf<RosterInfoViewController>()](const net::Error&) {
                 if (weak.lock()) Common::showHUDWithTitle("修改头像失败", gfx::Image(), 0, 1);
-            }));
+            })));
     Common::showHUDWithTitle("上传中...");
 }
 

@@ -49,13 +49,12 @@ void RosterViewController::createTishiView() {
 void RosterViewController::showList(const nlohmann::json& reply) {
     for (auto& hud : ui::ProgressHUD::allHUDsForView(view())) hud->hide(true);
     if (TCHttpTool::succeeded(reply)) {
-        data_.clear();
-        for (const auto& row : fnd::json::array(reply, "returnResult"))
-            data_.push_back(BaseModel::initContentWithDic<StudentListModel>(row));
-        rosterTableView_->setData(data_);
+        // The table view holds the one list of models.
+        rosterTableView_->setData(
+            BaseModel::initContentsWithArray<StudentListModel>(fnd::json::array(reply, "returnResult")));
         rosterTableView_->reloadData();
     } else {
         Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
     }
-    if (data_.empty()) tishiView_->setHidden(false);
+    if (rosterTableView_->data().empty()) tishiView_->setHidden(false);
 }

@@ -30,7 +30,6 @@ private:
     void showList(const nlohmann::json& reply);
 
     int32_t classID_ = 0;
-    std::vector<StudentListModel> data_;
     std::shared_ptr<RosterTableView> rosterTableView_;
     std::shared_ptr<ui::View> tishiView_;
 };

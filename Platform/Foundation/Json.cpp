@@ -114,9 +114,31 @@ bool boolean(const Value& value) {
     }
 }
 
-Value array(const Value& value) { return value.is_array() ? value : Value::array(); }
+const Value& array(const Value& value) {
+    static const Value empty = Value::array();
+    return value.is_array() ? value : empty;
+}
 
-Value object(const Value& value) { return value.is_object() ? value : Value::object(); }
+const Value& object(const Value& value) {
+    static const Value empty = Value::object();
+    return value.is_object() ? value : empty;
+}
+
+Value array(Value&& value) { return value.is_array() ? std::move(value) : Value::array(); }
+
+Value object(Value&& value) { return value.is_object() ? std::move(value) : Value::object(); }
+
+Value array(Value&& o, std::string_view key) {
+    if (!o.is_object()) return Value::array();
+    auto it = o.find(key);
+    return it == o.end() ? Value::array() : array(std::move(*it));
+}
+
+Value object(Value&& o, std::string_view key) {
+    if (!o.is_object()) return Value::object();
+    auto it = o.find(key);
+    return it == o.end() ? Value::object() : object(std::move(*it));
+}
 
 std::optional<Value> parse(std::string_view text) {
     Value parsed;

@@ -22,15 +22,21 @@ std::string text(const Value& value);
 int64_t integer(const Value& value);  // doubles are truncated toward zero
 double number(const Value& value);
 bool boolean(const Value& value);     // numbers: non-zero; text: "YES", "true", "1"... as the phone reads it
-Value array(const Value& value);      // the value when it is an array, else []
-Value object(const Value& value);     // the value when it is an object, else {}
+// The value when it is an array (an object), else an empty one. Read in place: a value that
+// is held elsewhere is not copied; a temporary is moved into the result.
+const Value& array(const Value& value);
+const Value& object(const Value& value);
+Value array(Value&& value);
+Value object(Value&& value);
 
 inline std::string text(const Value& o, std::string_view key) { return text(field(o, key)); }
 inline int64_t integer(const Value& o, std::string_view key) { return integer(field(o, key)); }
 inline double number(const Value& o, std::string_view key) { return number(field(o, key)); }
 inline bool boolean(const Value& o, std::string_view key) { return boolean(field(o, key)); }
-inline Value array(const Value& o, std::string_view key) { return array(field(o, key)); }
-inline Value object(const Value& o, std::string_view key) { return object(field(o, key)); }
+inline const Value& array(const Value& o, std::string_view key) { return array(field(o, key)); }
+inline const Value& object(const Value& o, std::string_view key) { return object(field(o, key)); }
+Value array(Value&& o, std::string_view key);
+Value object(Value&& o, std::string_view key);
 
 // The one way JSON from outside the process (replies, messages, stored files) is read.
 // Arrays and objects may nest at most this deep: copying, comparing or writing a value

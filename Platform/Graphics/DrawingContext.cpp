@@ -102,9 +102,44 @@ DrawingContext::DrawingContext(const Image& base)
     if (!base.isNull()) drawImage(base, Point{0, 0});
 }
 
+DrawingContext::DrawingContext(Canvas& canvas) : size_(canvas.size()), scale_(canvas.scale()) {
+    if (canvas.isEmpty()) canvas.setSize(size_.isEmpty() ? Size{1, 1} : size_, scale_);
+    surface_ = cairo_surface_reference(canvas.surface());
+    cr_ = cairo_create(surface_);
+    cairo_scale(cr_, scale_, scale_);
+}
+
 DrawingContext::~DrawingContext() {
+    if (textContext_) g_object_unref(textContext_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
+}
+
+Image DrawingContext::takeImage() {
+    cairo_surface_flush(surface_);
+    Image taken = Image::fromSurface(cairo_surface_reference(surface_), scale_);
+    // Whatever is drawn from now on lands on a pixel of its own, not on the picture handed over.
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cr_ = cairo_create(surface_);
+    if (textContext_) {
+        g_object_unref(textContext_);
+        textContext_ = nullptr;
+    }
+    return taken;
+}
+
+Color DrawingContext::pixel(int x, int y) const {
+    cairo_surface_flush(surface_);
+    int width = cairo_image_surface_get_width(surface_), height = cairo_image_surface_get_height(surface_);
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+    return colorOfPixel(cairo_image_surface_get_data(surface_) + static_cast<size_t>(y) * cairo_image_surface_get_stride(surface_), x);
+}
+
+PangoContext* DrawingContext::textContext() {
+    if (!textContext_) textContext_ = createTextContext(cr_);
+    return textContext_;
 }
 
 Image DrawingContext::image() const {
@@ -384,7 +419,7 @@ void DrawingContext::drawResizable(const Image& image, const Rect& rect, double 
 Size DrawingContext::drawText(const std::string& text, const Rect& rect, const TextStyle& style) {
     if (text.empty()) return {};
     std::lock_guard lock(textLock());
-    PangoLayout* layout = createTextLayout(text, style, rect.width(), cr_);
+    PangoLayout* layout = createTextLayout(text, style, rect.width(), cr_, textContext());
     Size used = textLayoutSize(layout, style.maxLines);
     double y = rect.y();
     if (style.verticallyCentered) y += (rect.height() - used.height) / 2;

@@ -1,11 +1,13 @@
 #pragma once
-// Drawing onto a new picture with Cairo and Pango. Coordinates are points, y grows
-// downwards, angles are radians and run clockwise on the screen from the positive x axis.
-// The picture has scale x size pixels; image() gives what has been drawn so far.
+// Drawing onto a new picture, or in place onto a canvas, with Cairo and Pango. Coordinates
+// are points, y grows downwards, angles are radians and run clockwise on the screen from the
+// positive x axis. The picture has scale x size pixels; image() gives what has been drawn so
+// far, takeImage() hands the picture over without copying it.
 
 #include <string>
 #include <vector>
 
+#include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/Color.h"
 #include "Platform/Graphics/ContentMode.h"
 #include "Platform/Graphics/Font.h"
@@ -14,6 +16,7 @@
 #include "Platform/Graphics/TextStyle.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoContext PangoContext;
 
 namespace gfx {
 
@@ -28,6 +31,8 @@ public:
     explicit DrawingContext(Size pointSize, double scale = 2.0, bool opaque = false);
     // A canvas of the picture's size and scale that starts with the picture.
     explicit DrawingContext(const Image& base);
+    // Draws onto the canvas's pixels as they are (the canvas must outlive the context).
+    explicit DrawingContext(Canvas& canvas);
     ~DrawingContext();
     DrawingContext(const DrawingContext&) = delete;
     DrawingContext& operator=(const DrawingContext&) = delete;
@@ -35,6 +40,10 @@ public:
     Size size() const { return size_; }
     double scale() const { return scale_; }
     Image image() const;  // a copy of the pixels drawn so far
+    // The picture drawn, without a copy. The context draws nothing any more afterwards.
+    Image takeImage();
+    // One pixel of what has been drawn so far, read in place (pixel coordinates).
+    Color pixel(int x, int y) const;
 
     // Graphics state: transform, clip, colours, line settings, alpha and blend mode.
     void save();
@@ -98,6 +107,8 @@ public:
     Size drawText(const std::string& text, Point origin, const Font& font, Color color);
 
     cairo_t* cairo() const { return cr_; }  // for drawing this class does not offer
+    // The Pango context text is laid out in for this drawing (made on first use).
+    PangoContext* textContext();
 
 private:
     struct State {
@@ -114,6 +125,7 @@ private:
     double scale_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
+    PangoContext* textContext_ = nullptr;
     State state_;
     std::vector<State> saved_;
 };

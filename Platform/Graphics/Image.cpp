@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 
+#include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/JpegCodec.h"
 
 namespace gfx {
@@ -228,12 +229,7 @@ Color Image::pixel(int x, int y) const {
     if (!data_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
     const unsigned char* row = cairo_image_surface_get_data(data_->surface) +
                                static_cast<size_t>(y) * cairo_image_surface_get_stride(data_->surface);
-    uint32_t argb;
-    std::memcpy(&argb, row + 4 * x, 4);
-    double a = ((argb >> 24) & 0xff) / 255.0;
-    if (a == 0) return Color::clear();
-    auto channel = [&](int shift) { return std::min(1.0, ((argb >> shift) & 0xff) / 255.0 / a); };
-    return {channel(16), channel(8), channel(0), a};
+    return colorOfPixel(row, x);
 }
 
 std::vector<uint8_t> Image::pngData() const {

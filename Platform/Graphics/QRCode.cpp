@@ -1,15 +1,72 @@
 #include "Platform/Graphics/QRCode.h"
 
 #include <cairo.h>
+#include <dlfcn.h>
 #include <qrencode.h>
 #include <zbar.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace gfx {
 
 using namespace zbar;
+
+namespace {
+
+// The scanner library (and the camera and display libraries it brings) is loaded the first
+// time a picture is decoded: a start of the app, which decodes nothing, does not pay for it.
+struct Zbar {
+    decltype(&zbar_image_scanner_create) scannerCreate = nullptr;
+    decltype(&zbar_image_scanner_set_config) scannerSetConfig = nullptr;
+    decltype(&zbar_image_scanner_destroy) scannerDestroy = nullptr;
+    decltype(&zbar_image_create) imageCreate = nullptr;
+    decltype(&zbar_image_set_format) imageSetFormat = nullptr;
+    decltype(&zbar_image_set_size) imageSetSize = nullptr;
+    decltype(&zbar_image_set_data) imageSetData = nullptr;
+    decltype(&zbar_scan_image) scanImage = nullptr;
+    decltype(&zbar_image_first_symbol) imageFirstSymbol = nullptr;
+    decltype(&zbar_symbol_get_data) symbolGetData = nullptr;
+    decltype(&zbar_symbol_get_data_length) symbolGetDataLength = nullptr;
+    decltype(&zbar_image_destroy) imageDestroy = nullptr;
+    bool loaded = false;
+};
+
+template <class Function>
+bool resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Zbar& zbarLibrary() {
+    static const Zbar library = [] {
+        Zbar z;
+        void* handle = dlopen("libzbar.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            std::fprintf(stderr, "gfx: the QR scanner library is missing (install libzbar0): %s\n", dlerror());
+            return z;
+        }
+        z.loaded = resolve(handle, "zbar_image_scanner_create", z.scannerCreate) &&
+                   resolve(handle, "zbar_image_scanner_set_config", z.scannerSetConfig) &&
+                   resolve(handle, "zbar_image_scanner_destroy", z.scannerDestroy) &&
+                   resolve(handle, "zbar_image_create", z.imageCreate) &&
+                   resolve(handle, "zbar_image_set_format", z.imageSetFormat) &&
+                   resolve(handle, "zbar_image_set_size", z.imageSetSize) &&
+                   resolve(handle, "zbar_image_set_data", z.imageSetData) &&
+                   resolve(handle, "zbar_scan_image", z.scanImage) &&
+                   resolve(handle, "zbar_image_first_symbol", z.imageFirstSymbol) &&
+                   resolve(handle, "zbar_symbol_get_data", z.symbolGetData) &&
+                   resolve(handle, "zbar_symbol_get_data_length", z.symbolGetDataLength) &&
+                   resolve(handle, "zbar_image_destroy", z.imageDestroy);
+        if (!z.loaded) std::fprintf(stderr, "gfx: the QR scanner library lacks a function it should have\n");
+        return z;
+    }();
+    return library;
+}
+
+}  // namespace
 
 QRCode QRCode::encode(const std::string& text) {
     QRCode code;
@@ -71,21 +128,23 @@ std::optional<std::string> QRCode::decode(const Image& image) {
         }
     }
 
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* frame = zbar_image_create();
-    zbar_image_set_format(frame, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(frame, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    zbar_image_set_data(frame, grey.data(), grey.size(), nullptr);
+    const Zbar& z = zbarLibrary();
+    if (!z.loaded) return std::nullopt;
+    zbar_image_scanner_t* scanner = z.scannerCreate();
+    z.scannerSetConfig(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    z.scannerSetConfig(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_t* frame = z.imageCreate();
+    z.imageSetFormat(frame, zbar_fourcc('Y', '8', '0', '0'));
+    z.imageSetSize(frame, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    z.imageSetData(frame, grey.data(), grey.size(), nullptr);
 
     std::optional<std::string> text;
-    if (zbar_scan_image(scanner, frame) > 0) {
-        if (const zbar_symbol_t* symbol = zbar_image_first_symbol(frame))
-            text = std::string(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol));
+    if (z.scanImage(scanner, frame) > 0) {
+        if (const zbar_symbol_t* symbol = z.imageFirstSymbol(frame))
+            text = std::string(z.symbolGetData(symbol), z.symbolGetDataLength(symbol));
     }
-    zbar_image_destroy(frame);
-    zbar_image_scanner_destroy(scanner);
+    z.imageDestroy(frame);
+    z.scannerDestroy(scanner);
     return text;
 }
 

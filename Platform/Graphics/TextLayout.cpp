@@ -37,6 +37,10 @@ PangoFontMap* fontMap() {
             std::cerr << "gfx: the font configuration could not be loaded\n";
         if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kFontFile)))
             std::cerr << "gfx: font " << kFontFile << " is missing (install fonts-wqy-microhei)\n";
+        // Our configuration is the process's: whatever initialises fontconfig (Pango does, on
+        // a thread of its own, and waits for it) then finds it made and never reads the
+        // system's configuration and fonts.
+        FcConfigSetCurrent(config);
         PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), config);
         FcConfigDestroy(config);  // the font map holds its own reference
@@ -73,17 +77,26 @@ std::recursive_mutex& textLock() {
     return mutex;
 }
 
-PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr) {
+PangoContext* createTextContext(cairo_t* cr) {
+    PangoContext* context = pango_font_map_create_context(fontMap());
+    configureContext(context);
+    pango_cairo_update_context(cr, context);
+    return context;
+}
+
+PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr,
+                              PangoContext* drawingContext) {
     PangoContext* context;
-    if (cr) {
-        context = pango_font_map_create_context(fontMap());
-        configureContext(context);
-        pango_cairo_update_context(cr, context);
+    if (cr && drawingContext) {
+        context = drawingContext;
+        pango_cairo_update_context(cr, context);  // the transform may have changed since
+    } else if (cr) {
+        context = createTextContext(cr);
     } else {
         context = measuringContext();
     }
     PangoLayout* layout = pango_layout_new(context);
-    if (cr) g_object_unref(context);  // the layout keeps it
+    if (cr && !drawingContext) g_object_unref(context);  // the layout keeps it
 
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, kFontFamily);

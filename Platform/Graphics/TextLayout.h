@@ -9,6 +9,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
 
 namespace gfx {
 
@@ -16,8 +17,15 @@ namespace gfx {
 std::recursive_mutex& textLock();
 
 // A layout of `text` in the style, `width` points wide (infinity: no wrapping). When `cr` is
-// given the layout is made for drawing on it, else for measuring. Free with g_object_unref.
-PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr = nullptr);
+// given the layout is made for drawing on it, else for measuring; `drawingContext` (from
+// createTextContext for that `cr`) saves making a new Pango context for each layout. Free
+// with g_object_unref.
+PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr = nullptr,
+                              PangoContext* drawingContext = nullptr);
+
+// A Pango context for laying out text to draw on `cr`, on the app's font map. Free with
+// g_object_unref.
+PangoContext* createTextContext(cairo_t* cr);
 
 // Bounding size of the first `maxLines` lines (0 = all) of a layout, in points.
 Size textLayoutSize(PangoLayout* layout, int maxLines);

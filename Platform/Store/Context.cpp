@@ -1,6 +1,7 @@
 #include "Platform/Store/Context.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Store/Transaction.h"
@@ -12,6 +13,10 @@ namespace {
 constexpr size_t kFirstSweep = 1024;
 
 Value readColumn(const Statement& row, int column, AttributeType type) {
+    if (type == AttributeType::String) {
+        std::optional<std::string> text = row.columnTextOrNull(column);
+        return text ? Value(std::move(*text)) : Value();
+    }
     if (row.isNull(column)) return {};
     switch (type) {
         case AttributeType::String: return row.columnText(column);
@@ -37,9 +42,9 @@ Context::Context(std::shared_ptr<PersistentStore> store)
 
 Context::~Context() {
     for (auto& objects : registered_) {
-        for (auto& [rowId, weak] : objects) {
+        objects.forEach([](int64_t, std::weak_ptr<ManagedObject>& weak) {
             if (auto object = weak.lock()) object->context_ = nullptr;
-        }
+        });
     }
     for (auto& object : inserted_) detach(*object);
 }
@@ -57,8 +62,7 @@ std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityN
     object->model_ = store_->sharedModel();
     object->context_ = this;
     object->state_ = ManagedObject::State::Inserted;
-    object->values_.reserve(entity.attributes().size());
-    for (const auto& attribute : entity.attributes()) object->values_.push_back(attribute.defaultValue);
+    object->values_ = entity.defaultValues();
     inserted_.push_back(object);
     return object;
 }
@@ -129,7 +133,7 @@ std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& en
 
 void Context::sweepIdentityMap(size_t entityIndex) {
     auto& objects = registered_[entityIndex];
-    std::erase_if(objects, [](const auto& entry) { return entry.second.expired(); });
+    objects.eraseExpired();
     sweepAt_[entityIndex] = std::max(kFirstSweep, objects.size() * 2);
 }
 
@@ -191,7 +195,8 @@ void Context::save() {
     checkThread();
     if (!hasChanges()) return;
     Database& db = store_->database();
-    // One statement per entity and kind of change, looked up once per save.
+    // One statement per entity and kind of change, looked up once per save; every row binds
+    // all of its parameters again.
     size_t entityCount = model().entities().size();
     std::vector<Statement*> inserts(entityCount), updates(entityCount), removals(entityCount);
     auto statement = [&](std::vector<Statement*>& statements, const ManagedObject& object,
@@ -201,7 +206,7 @@ void Context::save() {
         if (!found) {
             found = &db.cached(store_->sql(entityIndex).*sql);
         } else {
-            found->reset();
+            found->rewind();
         }
         return *found;
     };
@@ -231,15 +236,16 @@ void Context::save() {
     }
 
     for (size_t entityIndex = 0; entityIndex < entityCount; ++entityIndex) {
-        if (inserts[entityIndex]) registered_[entityIndex].reserve(registered_[entityIndex].size() + inserted_.size());
+        if (!inserts[entityIndex]) continue;
+        auto& objects = registered_[entityIndex];
+        if (objects.size() + inserted_.size() >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
+        objects.reserve(objects.size() + inserted_.size());
     }
     for (size_t i = 0; i < inserted_.size(); ++i) {
         auto& object = inserted_[i];
         object->rowId_ = newRowIds[i];
         object->state_ = ManagedObject::State::Persistent;
-        size_t entityIndex = object->entity_->indexInModel();
-        if (registered_[entityIndex].size() >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
-        registered_[entityIndex][object->rowId_] = object;
+        registered_[object->entity_->indexInModel()][object->rowId_] = object;
     }
     for (auto& object : updated_) {
         object->changed_ = false;

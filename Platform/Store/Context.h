@@ -10,10 +10,10 @@
 
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Platform/Store/FetchRequest.h"
+#include "Platform/Store/IdentityMap.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/PersistentStore.h"
 #include "Platform/Store/StoreError.h"
@@ -82,7 +82,7 @@ private:
     std::vector<std::shared_ptr<ManagedObject>> updated_;
     std::vector<std::shared_ptr<ManagedObject>> deleted_;
     // Per entity: row id -> live object.
-    std::vector<std::unordered_map<int64_t, std::weak_ptr<ManagedObject>>> registered_;
+    std::vector<IdentityMap> registered_;
     std::vector<size_t> sweepAt_;
 };
 

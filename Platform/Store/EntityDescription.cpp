@@ -47,10 +47,17 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
         if (index.attributes.empty()) throw StoreError("an index of " + name_ + " has no attributes");
         for (const auto& attribute : index.attributes) attributeIndex(attribute);
     }
-    makeObject_ = [] { return std::make_shared<ManagedObject>(); };
+    for (const auto& attribute : attributes_) defaults_.push_back(attribute.defaultValue);
+    makeObject_ = []() -> std::shared_ptr<ManagedObject> { return std::make_shared<ManagedObject>(); };
 }
 
 int EntityDescription::findAttribute(std::string_view name) const {
+    // Most entities have a handful of attributes: comparing names beats hashing them.
+    if (attributes_.size() <= kLinearLookupLimit) {
+        for (size_t i = 0; i < attributes_.size(); ++i)
+            if (attributes_[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
     auto found = positions_.find(name);
     return found == positions_.end() ? -1 : found->second;
 }
@@ -61,6 +68,5 @@ int EntityDescription::attributeIndex(std::string_view name) const {
     return position;
 }
 
-std::shared_ptr<ManagedObject> EntityDescription::makeObject() const { return makeObject_(); }
 
 }  // namespace store

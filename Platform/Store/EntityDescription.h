@@ -25,7 +25,7 @@ public:
     // Objects of this entity are made as T (a ManagedObject subclass, default-constructible).
     template <class T>
     EntityDescription& setObjectClass() {
-        makeObject_ = [] { return std::shared_ptr<ManagedObject>(std::make_shared<T>()); };
+        makeObject_ = []() -> std::shared_ptr<ManagedObject> { return std::make_shared<T>(); };
         return *this;
     }
 
@@ -38,7 +38,9 @@ public:
     // Position of the attribute; throws StoreError for a name the entity does not have.
     int attributeIndex(std::string_view name) const;
 
-    std::shared_ptr<ManagedObject> makeObject() const;
+    std::shared_ptr<ManagedObject> makeObject() const { return makeObject_(); }
+    // The attributes' default values, in the entity's order (a new object's values).
+    const std::vector<Value>& defaultValues() const { return defaults_; }
     size_t indexInModel() const { return indexInModel_; }
 
 private:
@@ -51,7 +53,9 @@ private:
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> positions_;
-    std::function<std::shared_ptr<ManagedObject>()> makeObject_;
+    static constexpr size_t kLinearLookupLimit = 16;
+    std::shared_ptr<ManagedObject> (*makeObject_)();
+    std::vector<Value> defaults_;
     size_t indexInModel_ = 0;
 };
 

@@ -7,25 +7,34 @@ namespace store {
 
 namespace {
 
-Value coerced(const AttributeDescription& attribute, Value value, const std::string& entityName) {
+// Makes the value one the attribute stores (in place), or throws.
+void coerce(const AttributeDescription& attribute, Value& value, const std::string& entityName) {
     using Kind = Value::Kind;
-    if (value.isNull()) return value;
+    Kind kind = value.kind();
+    if (kind == Kind::Null) return;
     switch (attribute.type) {
         case AttributeType::String:
-            if (value.kind() == Kind::Text) return value;
+            if (kind == Kind::Text) return;
             break;
         case AttributeType::Int64:
-            if (value.kind() == Kind::Int64) return value;
+            if (kind == Kind::Int64) return;
             break;
         case AttributeType::Bool:
-            if (value.kind() == Kind::Int64) return Value(value.asInt64() != 0);
+            if (kind == Kind::Int64) {
+                value = Value(value.asInt64() != 0);
+                return;
+            }
             break;
         case AttributeType::Double:
         case AttributeType::Date:
-            if (value.kind() == Kind::Int64 || value.kind() == Kind::Double) return Value(value.asDouble());
+            if (kind == Kind::Double) return;
+            if (kind == Kind::Int64) {
+                value = Value(value.asDouble());
+                return;
+            }
             break;
         case AttributeType::Binary:
-            if (value.kind() == Kind::Blob) return value;
+            if (kind == Kind::Blob) return;
             break;
     }
     throw StoreError("attribute " + entityName + "." + attribute.name + " takes a " +
@@ -43,9 +52,9 @@ const Value& ManagedObject::value(std::string_view name) const { return values_[
 
 void ManagedObject::setValue(std::string_view name, Value value) {
     int position = entity().attributeIndex(name);
-    Value stored = coerced(entity_->attributes()[position], std::move(value), entity_->name());
+    coerce(entity_->attributes()[position], value, entity_->name());
     if (context_) context_->willChange(*this);
-    values_[position] = std::move(stored);
+    values_[position] = std::move(value);
 }
 
 }  // namespace store

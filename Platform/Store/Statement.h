@@ -3,6 +3,7 @@
 // Parameter indices start at 1, column indices at 0, as in SQLite.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,8 @@ public:
     void run();
     // Makes the statement ready to run again, its bindings cleared.
     void reset();
+    // Makes the statement ready to run again, keeping its bindings (each is bound anew).
+    void rewind();
 
     int columnCount() const;
     std::string columnName(int column) const;
@@ -46,6 +49,7 @@ public:
     int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
     std::string columnText(int column) const;
+    std::optional<std::string> columnTextOrNull(int column) const;  // nullopt for a null
     Blob columnBlob(int column) const;
     Value columnValue(int column) const;  // by the stored type of the column's value
 

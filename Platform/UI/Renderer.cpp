@@ -55,7 +55,7 @@ void drawAttributed(gfx::DrawingContext& c, const AttributedText& text, const gf
                     const gfx::TextStyle& style, double alpha) {
     std::lock_guard lock(gfx::textLock());
     cairo_t* cr = c.cairo();
-    PangoLayout* layout = gfx::createTextLayout(text.text, style, rect.width(), cr);
+    PangoLayout* layout = gfx::createTextLayout(text.text, style, rect.width(), cr, c.textContext());
     PangoAttrList* attrs = pango_attr_list_new();
     for (auto& run : text.runs) {
         auto start = guint(std::min(run.start, text.text.size()));
@@ -364,12 +364,11 @@ std::function<std::string()>& statusBarClock() {
 void Renderer::setStatusBarClock(std::function<std::string()> clock) { statusBarClock() = std::move(clock); }
 
 void Renderer::drawStatusBar(gfx::DrawingContext& c, double width) {
-    // the colour under the bar decides the text colour
-    gfx::Image so_far = c.image();
+    // the colour under the bar decides the text colour (read in place)
     double light = 0;
     int samples = 0;
     for (double x : {5.0, width / 2, width - 5}) {
-        gfx::Color p = so_far.pixel(int(x * c.scale()), int(10 * c.scale()));
+        gfx::Color p = c.pixel(int(x * c.scale()), int(10 * c.scale()));
         light += 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
         ++samples;
     }
@@ -395,16 +394,33 @@ void Renderer::drawStatusBar(gfx::DrawingContext& c, double width) {
     c.restore();
 }
 
+namespace {
+
+void drawWindow(gfx::DrawingContext& c, Window& window) {
+    window.layoutIfNeeded();
+    c.translate(-window.frame().x(), -window.frame().y());
+    Renderer::drawView(c, window);
+    c.translate(window.frame().x(), window.frame().y());
+    Renderer::drawStatusBar(c, window.frame().width());
+}
+
+}  // namespace
+
 gfx::Image Renderer::render(const std::shared_ptr<Window>& window, double scale) {
     if (!window) return {};
-    window->layoutIfNeeded();
-    gfx::Size size = window->frame().size;
-    gfx::DrawingContext c(size, scale, true);
-    c.translate(-window->frame().x(), -window->frame().y());
-    drawView(c, *window);
-    c.translate(window->frame().x(), window->frame().y());
-    drawStatusBar(c, size.width);
-    return c.image();
+    gfx::DrawingContext c(window->frame().size, scale, true);
+    drawWindow(c, *window);
+    return c.takeImage();
+}
+
+const gfx::Canvas& Renderer::renderFrame(const std::shared_ptr<Window>& window, double scale) {
+    gfx::Canvas& canvas = window->frameCanvas();
+    canvas.setSize(window->frame().size, scale);
+    gfx::DrawingContext c(canvas);
+    c.setFillColor(gfx::Color::whiteColor());
+    c.fillRect({{0, 0}, window->frame().size});
+    drawWindow(c, *window);
+    return canvas;
 }
 
 gfx::Image Renderer::render(const std::shared_ptr<ViewController>& controller, gfx::Size size, double scale) {
@@ -415,7 +431,7 @@ gfx::Image Renderer::render(const std::shared_ptr<ViewController>& controller, g
     gfx::DrawingContext c(size, scale, true);
     c.translate(-view->frame().x(), -view->frame().y());
     drawView(c, *view);
-    return c.image();
+    return c.takeImage();
 }
 
 gfx::Image Renderer::render(const std::shared_ptr<View>& view, double scale) {
@@ -424,7 +440,7 @@ gfx::Image Renderer::render(const std::shared_ptr<View>& view, double scale) {
     gfx::DrawingContext c(view->frame().size, scale, false);
     c.translate(-view->frame().x(), -view->frame().y());
     drawView(c, *view);
-    return c.image();
+    return c.takeImage();
 }
 
 std::string Renderer::saveScreenshot(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/DrawingContext.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/UI/Screen.h"
@@ -21,6 +22,9 @@ class Renderer {
 public:
     // The window, laid out first, at its size, with the status bar.
     static gfx::Image render(const std::shared_ptr<Window>& window, double scale = Screen::scale());
+    // The same drawing as a frame to show: drawn in place into the window's own canvas, which
+    // lives as long as the window; answers that canvas.
+    static const gfx::Canvas& renderFrame(const std::shared_ptr<Window>& window, double scale = Screen::scale());
     // A screen's view at the screen size (laid out first), without a status bar.
     static gfx::Image render(const std::shared_ptr<ViewController>& controller, gfx::Size size = Screen::size(),
                              double scale = Screen::scale());

@@ -2,6 +2,7 @@
 // The app's window: the root screen's view, the screens presented over it, and on top the
 // alerts and overlays. A window starts hidden; makeKeyAndVisible shows it.
 
+#include "Platform/Graphics/Canvas.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
@@ -29,8 +30,12 @@ public:
 
     void layoutSubviews() override;
 
+    // The pixels the window's frames are drawn into (Renderer::renderFrame).
+    gfx::Canvas& frameCanvas() { return frameCanvas_; }
+
 private:
     std::shared_ptr<ViewController> root_;
+    gfx::Canvas frameCanvas_;
 };
 
 }  // namespace ui

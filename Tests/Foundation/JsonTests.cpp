@@ -46,6 +46,25 @@ TEST(JsonReading, EachKindOfValueReadAsEachType) {
     EXPECT_EQ(json::object(reply, "list"), Value::object());
 }
 
+// A list or dictionary held by a reply is read where it is (a roster of a thousand pupils is
+// not copied to be walked); one from a temporary is moved out before the temporary goes.
+TEST(JsonReading, ListsAndDictionariesAreReadInPlace) {
+    const Value reply = {{"returnResult", Value::array({{{"stuId", 1}}, {{"stuId", 2}}})},
+                         {"dic", {{"a", 1}}}, {"text", "x"}};
+    EXPECT_EQ(&json::array(reply, "returnResult"), &reply["returnResult"]);
+    EXPECT_EQ(&json::object(reply, "dic"), &reply["dic"]);
+    EXPECT_EQ(&json::array(reply["returnResult"]), &reply["returnResult"]);
+    EXPECT_EQ(json::array(reply, "text"), Value::array());
+    EXPECT_EQ(json::object(reply, "missing"), Value::object());
+
+    auto makeReply = [&] { return reply; };
+    int64_t sum = 0;
+    for (const auto& row : json::array(makeReply(), "returnResult")) sum += json::integer(row, "stuId");
+    EXPECT_EQ(sum, 3);
+    EXPECT_EQ(json::object(makeReply(), "dic"), Value({{"a", 1}}));
+    EXPECT_EQ(json::array(Value("no list")), Value::array());
+}
+
 TEST(JsonReading, NonObjectsAndHugeNumbersNeverThrow) {
     for (const Value& notAnObject : {Value(), Value(3), Value("x"), Value::array({1})}) {
         EXPECT_TRUE(json::field(notAnObject, "result").is_null());

@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
+#include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/MainTabBarController.h"
 #include "Classes/Message/EmojiList.h"
 #include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/MoreView.h"
@@ -279,6 +282,29 @@ TEST_F(ChatScreen, ExpiredSignInOnASendEndsItAndReleasesTheMessagingClient) {
     auto kept = ChatStore(DataManager::sharedManager().context, "zb100").messagesOfConversation("u7");
     ASSERT_EQ(kept.size(), 2u) << "the history stays under the public ID";
     EXPECT_EQ(kept.back()->hasSend(), 0);
+}
+
+TEST_F(ChatScreen, AnEndedSignInsLateExpiryOnASendEndsNothing) {
+    open("u7");
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    app.server.replyBy("sendMessage", [released](const support::RecordedRequest&) {
+        released.wait();
+        return support::ScriptedReply::json({{"result", 0}, {"errorCode", 99}, {"msg", "token失效"}});
+    });
+    ASSERT_TRUE(app.ui.type(chat->toolView->sendTextView, "你好"));
+    app.ui.pressReturn(chat->toolView->sendTextView);
+    // Signed in anew while the send is still out.
+    Common::clearAllData();
+    Common::saveUserData(app.loginReply(Role::Teacher));
+    app.window()->setRootViewController(MainTabBarController::create());
+    release.set_value();
+    app.runUntilIdle();
+    EXPECT_EQ(app.rootClassName(), "MainTabBarController");
+    EXPECT_NE(app.ui.toastText().value_or(""), "账号验证错误");
+    EXPECT_TRUE(app.defaults().boolForKey("is_Login"));
+    EXPECT_TRUE(app.defaults().hasKey("aToken"));
+    chat.reset();
 }
 
 struct Press {

@@ -18,7 +18,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Device/VCardReader.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Net/HttpClient.h"
 #include "Tests/Support/Server/DemoReplies.h"
@@ -131,6 +133,30 @@ TEST(DemoReplies, RecordsCarryTheFieldsTheScreensRead) {
         }
         for (const auto& key : c.keys) EXPECT_TRUE(record.contains(key)) << key;
     }
+}
+
+// The demo address book: a dozen people, one with two numbers and one with none, and every
+// number the contacts reply knows belongs to one of them (some registered, some friends).
+TEST(DemoReplies, AddressBookHoldsThePeopleTheContactsReplyKnows) {
+    const auto people = dev::VCardReader::readFile((kDemoFolder / "contacts.vcf").string());
+    EXPECT_GE(people.size(), 12u);
+    std::set<std::string> numbers;
+    int twoNumbers = 0, noNumber = 0;
+    for (const auto& person : people) {
+        EXPECT_FALSE(person.compositeName().empty());
+        twoNumbers += person.phoneNumbers.size() == 2;
+        noNumber += person.phoneNumbers.empty();
+        for (const auto& number : person.phoneNumbers) numbers.insert(fnd::text::replaceAll(number.value, "-", ""));
+    }
+    EXPECT_EQ(twoNumbers, 1);
+    EXPECT_EQ(noNumber, 1);
+    int friends = 0;
+    const json contacts = parsedReplies()["mobileContacts"]["returnResult"];
+    for (const auto& row : contacts) {
+        EXPECT_TRUE(numbers.count(row["number"].get<std::string>())) << row["number"];
+        friends += row.value("isFriend", 0);
+    }
+    EXPECT_GT(friends, 0);
 }
 
 TEST(DemoReplies, StatisticsCoverTheWeekOfTodayAndTheAttendanceIsToday) {

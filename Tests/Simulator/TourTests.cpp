@@ -154,7 +154,8 @@ TEST_F(TourRun, WalksTheWholeTourInAWindow) {
                                  {"TOVIRA_IMAGE_HOST", host},
                                  {"TOVIRA_BROKER_HOST", "127.0.0.1"},
                                  {"TOVIRA_BROKER_PORT", "1"},
-                                 {"TOVIRA_BROKER_TLS", "0"}});
+                                 {"TOVIRA_BROKER_TLS", "0"},
+                                 {"TOVIRA_CONTACTS_FILE", (kSource / "Resources/Demo/contacts.vcf").string()}});
     std::string out = output();
     ASSERT_EQ(status, 0) << out;
 

@@ -8,6 +8,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Renderer.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 #include "SampleListScreen.h"
 #include "UITestFixture.h"
 
@@ -206,3 +208,37 @@ TEST_F(UITest, ButtonImagesStayInsideTheButtonAndBackgroundsFillIt) {
 }
 
 }  // namespace
+
+// Frames to show are drawn in place into the window's own pixels: the same picture as a
+// screenshot, the same pixels reused frame after frame, the status bar's ink chosen from what
+// lies under it; a screenshot taken earlier does not change with later frames.
+TEST_F(UITest, FramesAreDrawnInPlaceIntoTheWindowsOwnPixels) {
+    auto window = Window::create({0, 0, 120, 80});
+    auto controller = ViewController::create();
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    controller->view()->setBackgroundColor(gfx::Color::black());
+    auto box = View::create({40, 40, 20, 20});
+    box->setBackgroundColor(gfx::Color::red());
+    controller->view()->addSubview(box);
+
+    gfx::Image screenshot = Renderer::render(window, 2);
+    const gfx::Canvas& first = Renderer::renderFrame(window, 2);
+    const unsigned char* pixels = first.data();
+    ASSERT_EQ(first.pixelWidth(), screenshot.pixelWidth());
+    ASSERT_EQ(first.pixelHeight(), screenshot.pixelHeight());
+    for (int y = 0; y < first.pixelHeight(); y += 3)
+        for (int x = 0; x < first.pixelWidth(); x += 3)
+            ASSERT_TRUE(isColor(first.pixel(x, y), screenshot.pixel(x, y))) << x << ", " << y;
+    // On a dark screen the status bar's signal dots are white.
+    EXPECT_TRUE(isColor(first.pixel(int(8.75 * 2), int(10 * 2)), gfx::Color::whiteColor()));
+
+    box->setBackgroundColor(gfx::Color::blue());
+    controller->view()->setBackgroundColor(gfx::Color::whiteColor());
+    const gfx::Canvas& second = Renderer::renderFrame(window, 2);
+    EXPECT_EQ(&second, &first);
+    EXPECT_EQ(second.data(), pixels) << "the frame's pixels are reused";
+    EXPECT_TRUE(isColor(second.pixel(100, 100), gfx::Color::blue()));
+    EXPECT_TRUE(isColor(second.pixel(int(8.75 * 2), int(10 * 2)), gfx::Color::black())) << "dark ink on white";
+    EXPECT_TRUE(isColor(at(screenshot, 50, 50), gfx::Color::red())) << "the screenshot kept its pixels";
+}

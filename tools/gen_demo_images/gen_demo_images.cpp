@@ -29,6 +29,10 @@ const std::vector<Picture> kPictures = {
     {"avatars/2001.png", "avatar", 0xf06292, "涵"}, {"avatars/2002.png", "avatar", 0x4fc3f7, "怡"},
     {"avatars/2003.png", "avatar", 0xaed581, "然"}, {"avatars/2004.png", "avatar", 0xff8a65, "萱"},
     {"avatars/2005.png", "avatar", 0xa1887f, "桐"}, {"avatars/new.png", "avatar", 0x26a69a, "新"},
+    // teachers of the ranking
+    {"avatars/1101.png", "avatar", 0x9575cd, "孙"}, {"avatars/1102.png", "avatar", 0x4dd0e1, "周"},
+    {"avatars/1103.png", "avatar", 0xdce775, "吴"}, {"avatars/1104.png", "avatar", 0xf48fb1, "郑"},
+    {"avatars/1105.png", "avatar", 0xffd54f, "黄"}, {"avatars/1106.png", "avatar", 0x81c784, "徐"},
     {"pupils/3001.png", "pupil", 0x90caf9, "涵涵"}, {"pupils/3002.png", "pupil", 0xf8bbd0, "怡宝"},
     {"pupils/3003.png", "pupil", 0xa5d6a7, "然然"}, {"pupils/3004.png", "pupil", 0xffcc80, "萱萱"},
     {"pupils/3005.png", "pupil", 0x80deea, "轩轩"}, {"pupils/3006.png", "pupil", 0xce93d8, "桐桐"},

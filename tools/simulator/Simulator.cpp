@@ -298,11 +298,11 @@ std::vector<std::string> Simulator::panelLines() const {
 
 void Simulator::render() {
     auto window = ui::Application::shared().keyWindow();
-    gfx::Image picture;
+    const gfx::Canvas* frame = nullptr;
     if (window) {
-        picture = ui::Renderer::render(window, window_->pixelsPerPoint());
+        frame = &ui::Renderer::renderFrame(window, window_->pixelsPerPoint());
         if (auto field = ui::View::firstResponder(); field && field->window() == window)
             window_->setTextInputRect(field->convertRectTo(field->bounds(), window.get()));
     }
-    window_->present(picture, panelLines());
+    window_->present(frame, panelLines());
 }

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <cairo.h>
-
 #include "Platform/Graphics/DrawingContext.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Screen.h"
@@ -83,11 +81,10 @@ SDL_Point SimulatorWindow::windowPosition(gfx::Point point) const {
     return {phone.x + int(std::floor(point.x * zoom)), phone.y + int(std::floor(point.y * zoom))};
 }
 
-void SimulatorWindow::upload(SDL_Texture*& texture, const gfx::Image& image) {
-    cairo_surface_t* surface = image.surface();
-    if (!surface) return;
-    cairo_surface_flush(surface);
-    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+// The pixels go straight from the canvas into the texture: no copy of the frame in between.
+void SimulatorWindow::upload(SDL_Texture*& texture, const gfx::Canvas& pixels) {
+    if (pixels.isEmpty()) return;
+    int width = pixels.pixelWidth(), height = pixels.pixelHeight();
     int textureWidth = 0, textureHeight = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     if (!texture || textureWidth != width || textureHeight != height) {
@@ -97,18 +94,19 @@ void SimulatorWindow::upload(SDL_Texture*& texture, const gfx::Image& image) {
         if (!texture) return;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     }
-    SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), pixels.stride());
 }
 
-void SimulatorWindow::present(const gfx::Image& phone, const std::vector<std::string>& panelLines) {
+void SimulatorWindow::present(const gfx::Canvas* phone, const std::vector<std::string>& panelLines) {
     double zoom = 1;
     SDL_Rect phoneArea = phoneRect(&zoom);
     double scale = pixelsPerPoint();
-    if (phone) upload(phoneTexture_, phone);
+    if (phone) upload(phoneTexture_, *phone);
     if (panelLines != panelLines_ || scale != panelScale_ || !panelTexture_) {
         panelLines_ = panelLines;
         panelScale_ = scale;
-        gfx::DrawingContext context({kPanelWidth, phoneSize().height}, scale, true);
+        panel_.setSize({kPanelWidth, phoneSize().height}, scale);
+        gfx::DrawingContext context(panel_);
         context.setFillColor(gfx::Color{0.16, 0.17, 0.19, 1});
         context.fillRect({0, 0, kPanelWidth, phoneSize().height});
         double y = 16;
@@ -119,7 +117,7 @@ void SimulatorWindow::present(const gfx::Image& phone, const std::vector<std::st
             style.color = i == 0 ? gfx::Color{1, 1, 1, 1} : gfx::Color{0.85, 0.87, 0.9, 1};
             y += context.drawText(panelLines_[i], gfx::Rect(14, y, kPanelWidth - 24, 200), style).height + 6;
         }
-        upload(panelTexture_, context.image());
+        upload(panelTexture_, panel_);
     }
     SDL_SetRenderDrawColor(renderer_, 40, 43, 48, 255);
     SDL_RenderClear(renderer_);

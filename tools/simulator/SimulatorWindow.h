@@ -9,8 +9,8 @@
 
 #include <SDL.h>
 
+#include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/Geometry.h"
-#include "Platform/Graphics/Image.h"
 
 class SimulatorWindow {
 public:
@@ -31,20 +31,21 @@ public:
     // The window position of a point of the phone (for events made by the tour).
     SDL_Point windowPosition(gfx::Point point) const;
 
-    // Shows the phone's picture and the panel's lines.
-    void present(const gfx::Image& phone, const std::vector<std::string>& panelLines);
+    // Shows the phone's frame (none: the last one again) and the panel's lines.
+    void present(const gfx::Canvas* phone, const std::vector<std::string>& panelLines);
     // Where the text being edited is, so the input method puts its candidates next to it.
     void setTextInputRect(const gfx::Rect& inPhone);
 
 private:
     // The phone's rectangle in window coordinates and the zoom (window units per point).
     SDL_Rect phoneRect(double* zoom = nullptr) const;
-    void upload(SDL_Texture*& texture, const gfx::Image& image);
+    void upload(SDL_Texture*& texture, const gfx::Canvas& pixels);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* phoneTexture_ = nullptr;
     SDL_Texture* panelTexture_ = nullptr;
+    gfx::Canvas panel_;
     std::vector<std::string> panelLines_;
     double panelScale_ = 0;
 };

@@ -4,7 +4,8 @@
 //   tovira_simulator [--tour FILE [--screenshots DIR] [--headless] [--find-seconds N]]
 //
 // The tour prints "SCREENSHOTS <folder>" first, then one line per step; it exits with 1 when
-// a step fails. Settings (server, broker) come from the environment (README, "Settings").
+// a step fails. Settings (server, broker) come from the environment (README, "Settings");
+// TOVIRA_CONTACTS_FILE names the vCard file that stands for the phone's address book.
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "Classes/AppShell/AppDelegate.h"
+#include "Platform/Device/AddressBook.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UI/Application.h"
 #include "Platform/Device/AudioInput.h"
@@ -116,6 +118,9 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &signal);
         fnd::RunLoop::main().post([&simulator] { simulator.quit(); });
     }).detach();
+
+    if (const char* contacts = std::getenv("TOVIRA_CONTACTS_FILE"); contacts && *contacts)
+        dev::AddressBook::setContactsFile(contacts);
 
     auto& application = ui::Application::shared();
     application.setDelegate(AppDelegate::create());

@@ -1,15 +1,15 @@
 // The object store beside the same work written directly against SQLite (same table, same
 // index, same journal settings): inserting 10,000 rows in one save, and fetching the newest
-// 20 rows of one owner and conversation among 100,000. Prints the two ratios at the end.
+// 20 rows of one owner and conversation among 100,000 (every owner and conversation pair
+// holds 200 rows, and the fetches walk all 500 pairs).
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -19,6 +19,7 @@
 #include "Platform/Store/Context.h"
 #include "Platform/Store/Key.h"
 #include "Platform/Store/PersistentStore.h"
+#include "tools/bench/Support/Comparison.h"
 
 namespace {
 
@@ -37,7 +38,9 @@ std::vector<Row> makeRows(int count) {
     std::vector<Row> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
-        rows.push_back({"owner" + std::to_string(i % kOwners), "conversation" + std::to_string(i % kConversations),
+        // Owner and conversation vary independently: 500 pairs, each on every 500th row.
+        rows.push_back({"owner" + std::to_string(i % kOwners),
+                        "conversation" + std::to_string((i / kOwners) % kConversations),
                         "message text number " + std::to_string(i), "0", 1.6e9 + i, 1});
     }
     return rows;
@@ -77,10 +80,13 @@ void check(int code, sqlite3* db) {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-sqlite3* openHandWritten(const std::string& path) {
+// Opens the file with the store's journal settings; `createSchema` makes the table and its
+// index as the object store makes them (a file the store wrote already has both).
+sqlite3* openHandWritten(const std::string& path, bool createSchema) {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr), db);
     check(sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", nullptr, nullptr, nullptr), db);
+    if (!createSchema) return db;
     check(sqlite3_exec(db,
                        "CREATE TABLE IF NOT EXISTS ChatLine (Z_PK INTEGER PRIMARY KEY, owner TEXT, conversation TEXT, "
                        "content TEXT, kind TEXT, time REAL, hasSend INTEGER);"
@@ -127,89 +133,72 @@ void insertObjects(store::Context& context, const std::vector<Row>& rows) {
     context.save();
 }
 
+
 // ---- inserting -------------------------------------------------------------------------
 
-void BM_Insert10000_ObjectStore(benchmark::State& state) {
-    static const auto rows = makeRows(kInsertRows);
-    const std::string path = folder() + "/insert-objects.sqlite";
+bench::Comparison insertComparison(const std::vector<Row>& rows) {
     auto model = benchModel();
-    for (auto _ : state) {
-        state.PauseTiming();
+    bench::Comparison c;
+    c.work = "object store: insert 10,000 rows, one save";
+    c.baselineName = "hand-written SQLite, same schema and pragmas";
+    c.goal = 1.1;
+    c.rounds = 15;
+    c.roundSeconds = 0.1;
+    c.project = [&rows, model] {
+        const std::string path = folder() + "/insert-objects.sqlite";
         removeStore(path);
-        auto context = std::make_unique<store::Context>(store::PersistentStore::open(path, model));
-        state.ResumeTiming();
-        insertObjects(*context, rows);
-        state.PauseTiming();
-        context.reset();
-        state.ResumeTiming();
-    }
-}
-
-void BM_Insert10000_HandWritten(benchmark::State& state) {
-    static const auto rows = makeRows(kInsertRows);
-    const std::string path = folder() + "/insert-sqlite.sqlite";
-    for (auto _ : state) {
-        state.PauseTiming();
+        store::Context context(store::PersistentStore::open(path, model));
+        return bench::seconds([&] { insertObjects(context, rows); });
+    };
+    c.baseline = [&rows] {
+        const std::string path = folder() + "/insert-sqlite.sqlite";
         removeStore(path);
-        sqlite3* db = openHandWritten(path);
-        state.ResumeTiming();
-        insertHandWritten(db, rows);
-        state.PauseTiming();
+        sqlite3* db = openHandWritten(path, true);
+        double seconds = bench::seconds([&] { insertHandWritten(db, rows); });
         sqlite3_close_v2(db);
-        state.ResumeTiming();
-    }
+        return seconds;
+    };
+    return c;
 }
 
 // ---- fetching --------------------------------------------------------------------------
 
-// One file of 100,000 rows, written once through the object store; both fetches read it.
-const std::string& fetchStorePath() {
-    static const std::string path = [] {
-        std::string file = folder() + "/fetch.sqlite";
-        removeStore(file);
-        store::Context context(store::PersistentStore::open(file, benchModel()));
-        insertObjects(context, makeRows(kFetchRows));
-        return file;
-    }();
-    return path;
+// One file of 100,000 rows, written once through the object store; both sides read it.
+std::string writeFetchStore() {
+    std::string file = folder() + "/fetch.sqlite";
+    removeStore(file);
+    store::Context context(store::PersistentStore::open(file, benchModel()));
+    insertObjects(context, makeRows(kFetchRows));
+    return file;
 }
 
-std::pair<std::string, std::string> keysFor(int64_t iteration) {
-    return {"owner" + std::to_string(iteration % kOwners), "conversation" + std::to_string((iteration * 7) % kConversations)};
-}
-
-void BM_FetchNewest20_ObjectStore(benchmark::State& state) {
-    store::Context context(store::PersistentStore::open(fetchStorePath(), benchModel()));
+// Every owner and conversation pair once, in a shuffled order.
+std::vector<std::pair<std::string, std::string>> fetchKeys() {
     std::vector<std::pair<std::string, std::string>> keys;
-    for (int i = 0; i < kOwners * kConversations; ++i) keys.push_back(keysFor(i));
-    size_t next = 0;
-    for (auto _ : state) {
-        const auto& [owner, conversation] = keys[next++ % keys.size()];
-        store::FetchRequest request("ChatLine", store::Key("owner") == owner && store::Key("conversation") == conversation,
-                                    {{"time", false}}, 20);
-        auto lines = context.fetch(request);
-        if (lines.size() != 20 && lines.size() != 0) state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(lines.data());
-    }
+    for (int owner = 0; owner < kOwners; ++owner)
+        for (int conversation = 0; conversation < kConversations; ++conversation)
+            keys.emplace_back("owner" + std::to_string(owner), "conversation" + std::to_string(conversation));
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
+    return keys;
 }
 
-void BM_FetchNewest20_HandWritten(benchmark::State& state) {
-    sqlite3* db = openHandWritten(fetchStorePath());
-    sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT Z_PK, owner, conversation, content, kind, time, hasSend FROM ChatLine "
-                             "WHERE owner = ? AND conversation = ? ORDER BY time DESC LIMIT 20",
-                             -1, &select, nullptr),
-          db);
-    auto text = [&](int column) {
+struct HandWrittenReader {
+    explicit HandWrittenReader(const std::string& path) : db(openHandWritten(path, false)) {
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT Z_PK, owner, conversation, content, kind, time, hasSend FROM ChatLine "
+                                 "WHERE owner = ? AND conversation = ? ORDER BY time DESC LIMIT 20",
+                                 -1, &select, nullptr),
+              db);
+    }
+    ~HandWrittenReader() {
+        sqlite3_finalize(select);
+        sqlite3_close_v2(db);
+    }
+    std::string text(int column) const {
         return std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
                            sqlite3_column_bytes(select, column));
-    };
-    std::vector<std::pair<std::string, std::string>> keys;
-    for (int i = 0; i < kOwners * kConversations; ++i) keys.push_back(keysFor(i));
-    size_t next = 0;
-    for (auto _ : state) {
-        const auto& [owner, conversation] = keys[next++ % keys.size()];
+    }
+    std::vector<std::pair<int64_t, Row>> newest(const std::string& owner, const std::string& conversation) {
         sqlite3_bind_text(select, 1, owner.data(), static_cast<int>(owner.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(select, 2, conversation.data(), static_cast<int>(conversation.size()), SQLITE_TRANSIENT);
         std::vector<std::pair<int64_t, Row>> rows;
@@ -219,59 +208,65 @@ void BM_FetchNewest20_HandWritten(benchmark::State& state) {
                              sqlite3_column_int64(select, 6)}});
         }
         sqlite3_reset(select);
-        if (rows.size() != 20 && rows.size() != 0) state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(rows.data());
+        return rows;
     }
-    sqlite3_finalize(select);
-    sqlite3_close_v2(db);
-}
-
-BENCHMARK(BM_Insert10000_ObjectStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert10000_HandWritten)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FetchNewest20_ObjectStore)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FetchNewest20_HandWritten)->Unit(benchmark::kMicrosecond);
-
-// Keeps each benchmark's time per iteration (the median when repeated) to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Iteration && !medians_.count(name)) last_[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* what, const std::string& objectStore, const std::string& handWritten) {
-        double store = time(objectStore), hand = time(handWritten);
-        if (store > 0 && hand > 0) std::printf("%s: object store / hand-written = %.2f\n", what, store / hand);
-    }
-
-private:
-    double time(const std::string& name) {
-        if (medians_.count(name)) return medians_[name];
-        return last_.count(name) ? last_[name] : 0;
-    }
-    std::map<std::string, double> last_, medians_;
+    sqlite3* db;
+    sqlite3_stmt* select = nullptr;
 };
+
+void expectTwenty(size_t rows) {
+    if (rows != 20) throw std::runtime_error("a fetch found " + std::to_string(rows) + " rows, not 20");
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Keep freed memory in the process: otherwise each benchmark pays for page faults on
-    // memory the one before it handed back, and the order of the benchmarks decides.
+int main() {
+    // Keep freed memory in the process: otherwise each side pays for page faults on memory
+    // the other handed back, and the order of the sides decides.
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     fnd::RunLoop::main();  // this thread is the main loop the context checks for
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::fflush(stdout);
-    reporter.printRatio("insert 10,000 rows in one save", "BM_Insert10000_ObjectStore", "BM_Insert10000_HandWritten");
-    reporter.printRatio("fetch newest 20 of one owner and conversation among 100,000", "BM_FetchNewest20_ObjectStore",
-                        "BM_FetchNewest20_HandWritten");
-    benchmark::Shutdown();
+
+    const auto insertRows = makeRows(kInsertRows);
+    bench::run(insertComparison(insertRows));
+
+    const std::string fetchWork = "object store: newest 20 of one owner and conversation among 100,000";
+    if (!bench::wanted(fetchWork)) {
+        std::filesystem::remove_all(folder());
+        return 0;
+    }
+    const std::string path = writeFetchStore();
+    const auto keys = fetchKeys();
+    store::Context context(store::PersistentStore::open(path, benchModel()));
+    HandWrittenReader reader(path);
+    size_t nextProject = 0, nextBaseline = 0;
+    bench::Comparison fetch;
+    fetch.work = fetchWork;
+    fetch.baselineName = "hand-written SQLite, same index";
+    fetch.rounds = 21;
+    fetch.roundSeconds = 0.1;
+    fetch.goal = 1.1;
+    fetch.project = [&] {
+        const auto& [owner, conversation] = keys[nextProject++ % keys.size()];
+        std::vector<std::shared_ptr<store::ManagedObject>> lines;
+        double seconds = bench::seconds([&] {
+            store::FetchRequest request("ChatLine",
+                                        store::Key("owner") == owner && store::Key("conversation") == conversation,
+                                        {{"time", false}}, 20);
+            lines = context.fetch(request);
+        });
+        expectTwenty(lines.size());
+        return seconds;
+    };
+    fetch.baseline = [&] {
+        const auto& [owner, conversation] = keys[nextBaseline++ % keys.size()];
+        std::vector<std::pair<int64_t, Row>> rows;
+        double seconds = bench::seconds([&] { rows = reader.newest(owner, conversation); });
+        expectTwenty(rows.size());
+        return seconds;
+    };
+    bench::run(fetch);
+
     std::filesystem::remove_all(folder());
     return 0;
 }
