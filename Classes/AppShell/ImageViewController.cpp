@@ -1,10 +1,14 @@
 #include "Classes/AppShell/ImageViewController.h"
 
+#include <algorithm>
+
 #include "Classes/Other/UIImage+Extend.h"
+#include "Platform/Net/ImageLoader.h"
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/LongPressGestureRecognizer.h"
 #include "Platform/UI/PinchGestureRecognizer.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/SwipeGestureRecognizer.h"
 #include "Platform/UI/TapGestureRecognizer.h"
 
 void ImageViewController::viewDidLoad()
@@ -14,7 +18,7 @@ void ImageViewController::viewDidLoad()
     myImageView = ui::ImageView::create(ui::Screen::bounds());
     myImageView->setContentMode(ui::ContentMode::ScaleAspectFit);
     myImageView->setUserInteractionEnabled(true);
-    myImageView->setImage(gfx::Image::fromData(imageData));
+    if (!imageData.empty()) myImageView->setImage(gfx::Image::fromData(imageData));
     view()->addSubview(myImageView);
 
     auto self = std::static_pointer_cast<ImageViewController>(shared_from_this());
@@ -28,6 +32,53 @@ void ImageViewController::viewDidLoad()
     myImageView->addGestureRecognizer(pinchRecognizer);
     myImageView->addGestureRecognizer(tapRecognizer);
     myImageView->addGestureRecognizer(pressRecognizer);
+    if (!photoURLs.empty()) addBrowserControls();
+}
+
+void ImageViewController::setPhotoURLs(std::vector<std::string> urls, size_t index)
+{
+    photoURLs = std::move(urls);
+    photoIndex = photoURLs.empty() ? 0 : std::min(index, photoURLs.size() - 1);
+}
+
+void ImageViewController::addBrowserControls()
+{
+    auto self = std::static_pointer_cast<ImageViewController>(shared_from_this());
+    for (auto direction : {ui::SwipeDirection::Left, ui::SwipeDirection::Right}) {
+        auto swipeRecognizer = ui::SwipeGestureRecognizer::create();
+        swipeRecognizer->direction = direction;
+        swipeRecognizer->addTarget(self, &ImageViewController::swipe);
+        myImageView->addGestureRecognizer(swipeRecognizer);
+    }
+    if (photoURLs.size() > 1) {
+        const gfx::Size screen = ui::Screen::size();
+        pageLabel = ui::Label::create({{0, screen.height - 50}, {screen.width, 30}});
+        pageLabel->setTextColor(gfx::Color::whiteColor());
+        pageLabel->setTextAlignment(ui::TextAlignment::Center);
+        view()->addSubview(pageLabel);
+    }
+    showPhotoAtIndex(photoIndex);
+}
+
+void ImageViewController::showPhotoAtIndex(size_t index)
+{
+    if (index >= photoURLs.size()) return;
+    photoIndex = index;
+    myImageView->setTransform({});
+    net::ImageLoader::shared().setImage(myImageView.get(), photoURLs[index], gfx::Image(),
+                                        [weak = std::weak_ptr<ui::ImageView>(myImageView)](const gfx::Image& image) {
+                                            if (auto imageView = weak.lock()) imageView->setImage(image);
+                                        });
+    if (pageLabel) pageLabel->setText(std::to_string(index + 1) + "/" + std::to_string(photoURLs.size()));
+}
+
+void ImageViewController::swipe(ui::GestureRecognizer& recognizer)
+{
+    auto& swipeRecognizer = static_cast<ui::SwipeGestureRecognizer&>(recognizer);
+    if (swipeRecognizer.direction == ui::SwipeDirection::Left && photoIndex + 1 < photoURLs.size())
+        showPhotoAtIndex(photoIndex + 1);
+    else if (swipeRecognizer.direction == ui::SwipeDirection::Right && photoIndex > 0)
+        showPhotoAtIndex(photoIndex - 1);
 }
 
 void ImageViewController::pinch(ui::GestureRecognizer& recognizer)

@@ -3,6 +3,7 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/Kindergarten/KinderCell.h"
 #include "Classes/Kindergarten/TeacherManageVController.h"
+#include "Classes/Notice/TCDailyDietViewController.h"
 #include "Classes/Other/UIImage+Cut.h"
 #include "Classes/SchoolClass/ClassListVController.h"
 #include "Classes/SchoolClass/ClassRole.h"
@@ -215,9 +216,9 @@ void KindergartenVController::openReview(int64_t classId) {
     push(review);
 }
 
-void KindergartenVController::openRecipe(const std::string&, const std::optional<std::string>&) {
-    // Where the recipe of the day, a screen of the notices area, is pushed with the class and
-    // the kindergarten (for a teacher "教师" and none).
+void KindergartenVController::openRecipe(const std::string& classId,
+                                         const std::optional<std::string>& schoolId) {
+    push(TCDailyDietViewController::create(classId, schoolId));
 }
 
 void KindergartenVController::push(const std::shared_ptr<ui::ViewController>& screen) {

@@ -90,6 +90,8 @@ public:
     // The phone's system version ("9.3"), which some screens read as a number.
     const std::string& systemVersion() const { return systemVersion_; }
     void setSystemVersion(const std::string& v) { systemVersion_ = v; }
+    // The device's model name as the system reports it ("iPhone").
+    const std::string& model() const { return model_; }
 
     // Every window's topmost overlay goes through here; the window list is what they walk.
     void registerWindow(const std::shared_ptr<Window>& w);
@@ -113,6 +115,7 @@ private:
     std::optional<int> dataNetworkType_ = 5;
     std::vector<std::string> openedURLs_;
     std::string systemVersion_ = "9.3";
+    std::string model_ = "iPhone";
 };
 
 }  // namespace ui

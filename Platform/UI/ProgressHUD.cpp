@@ -59,6 +59,15 @@ bool ProgressHUD::hideHUDForView(const std::shared_ptr<View>& view, bool animate
     return true;
 }
 
+size_t ProgressHUD::hideAllHUDsForView(const std::shared_ptr<View>& view, bool animated) {
+    auto all = allHUDsForView(view);
+    for (auto& hud : all) {
+        hud->removeFromSuperViewOnHide = true;
+        hud->hide(animated);
+    }
+    return all.size();
+}
+
 void ProgressHUD::setCustomView(const std::shared_ptr<View>& v) {
     if (customView_) customView_->removeFromSuperview();
     customView_ = v;

@@ -24,6 +24,8 @@ public:
     // The topmost overlay on `view` that is still shown.
     static std::shared_ptr<ProgressHUD> HUDForView(const std::shared_ptr<View>& view);
     static bool hideHUDForView(const std::shared_ptr<View>& view, bool animated);
+    // Hides (and removes) every overlay shown on `view`; answers how many there were.
+    static size_t hideAllHUDsForView(const std::shared_ptr<View>& view, bool animated);
     static std::vector<std::shared_ptr<ProgressHUD>> allHUDsForView(const std::shared_ptr<View>& view);
 
     ProgressHUDMode mode() const { return mode_; }

@@ -10,6 +10,7 @@
 #include "Classes/Kindergarten/KinderCell.h"
 #include "Classes/Kindergarten/KindergartenVController.h"
 #include "Classes/Kindergarten/TeacherManageVController.h"
+#include "Classes/Notice/TCDailyDietViewController.h"
 #include "Classes/SchoolClass/ClassListVController.h"
 #include "Classes/SchoolClass/ReviewStudentVController.h"
 #include "Classes/SchoolClass/TCChooseClassViewController.h"
@@ -117,6 +118,18 @@ TEST(KindergartenTab, ManagerRowsUseTheKindergartenChosenInAnyChooser) {
     ASSERT_TRUE(classes);
     EXPECT_EQ(classes->schIdStr(), "101");
     EXPECT_EQ(app.server.last("queryClassList").form.at("schoolId"), "101");
+    ASSERT_TRUE(app.ui.tapBack());
+    app.runUntilIdle();
+
+    // The recipe of the tab's class in the chosen kindergarten.
+    ASSERT_TRUE(app.ui.tap("食谱"));
+    app.runUntilIdle();
+    auto recipe = visible<TCDailyDietViewController>(app);
+    ASSERT_TRUE(recipe);
+    EXPECT_TRUE(recipe->hidesBottomBarWhenPushed);
+    EXPECT_EQ(recipe->class_id, "12");
+    EXPECT_EQ(recipe->school_id, std::optional<std::string>("101"));
+    EXPECT_EQ(app.server.last("getRecipe").form.at("schoolId"), "101");
 }
 
 TEST(KindergartenTab, ClassChosenHereStaysApartFromTheHomeTabs) {
@@ -154,6 +167,16 @@ TEST(KindergartenTab, ClassChosenHereStaysApartFromTheHomeTabs) {
     ASSERT_TRUE(app.ui.tap("老师管理"));
     app.runUntilIdle();
     EXPECT_EQ(app.server.last("schoolTeacherList").form.at("schoolId"), "15");
+    ASSERT_TRUE(app.ui.tapBack());
+    app.runUntilIdle();
+
+    // The recipe follows this tab's class too.
+    ASSERT_TRUE(app.ui.tap("食谱"));
+    app.runUntilIdle();
+    auto recipe = visible<TCDailyDietViewController>(app);
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(recipe->class_id, "13");
+    EXPECT_EQ(recipe->school_id, std::optional<std::string>("15"));
     ASSERT_TRUE(app.ui.tapBack());
     app.runUntilIdle();
 

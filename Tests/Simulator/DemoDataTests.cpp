@@ -213,6 +213,26 @@ TEST(DemoReplies, DatesAcrossMonthAndYearEnds) {
     EXPECT_EQ(DemoReplies::fill("{{day-x}} {{week}} {{host}}", newYear, kHost), "{{day-x}} {{week}} " + kHost);
 }
 
+// The album and the notices are lists of their own type; replies belong to their message, and
+// one album entry fills the whole photo grid.
+TEST(DemoReplies, AlbumAndNoticesDiffer) {
+    auto replies = parsedReplies();
+    size_t mostPhotos = 0;
+    for (int type : {2, 3}) {
+        SCOPED_TRACE(type);
+        const json& rows = replies["queryMessageList@type=" + std::to_string(type)]["returnResult"];
+        ASSERT_GE(rows.size(), 4u);
+        std::set<std::string> ids;
+        for (const auto& row : rows) {
+            EXPECT_EQ(row["cmType"], type);
+            EXPECT_TRUE(ids.insert(row["cmId"].get<std::string>()).second);
+            for (const auto& reply : row["replyList"]) EXPECT_EQ(reply["cmcMessageId"], row["cmId"]);
+            if (type == 2) mostPhotos = std::max(mostPhotos, row["picList"].size());
+        }
+    }
+    EXPECT_EQ(mostPhotos, 9u);
+}
+
 TEST(DemoRequestLog, TokensAndPasswordsAreNeverWritten) {
     support::RecordedRequest request;
     request.method = "POST";

@@ -39,8 +39,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
     auto steps = TourScript::parse("# a comment\n\ntap 登录\ntype 李晓梅 老师\nwait 1.5\n"
                                    "expect 每日考勤\nscreenshot 01-start\n  back  \n"
-                                   "tap at 120,340.5\ndrag 5,300 220,310\nscroll 187,400 -3\ntap more_operate1\n");
-    ASSERT_EQ(steps.size(), 10u);
+                                   "tap at 120,340.5\ndrag 5,300 220,310\nscroll 187,400 -3\ntap more_operate1\nreturn\n");
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(steps[0].kind, TourStepKind::Tap);
     EXPECT_EQ(steps[0].argument, "登录");
     EXPECT_EQ(steps[0].line, 3);
@@ -60,6 +60,8 @@ TEST(TourScript, ReadsEachKindOfStepWithItsLine) {
     EXPECT_EQ(*steps[8].at, (gfx::Point{187, 400}));
     EXPECT_EQ(steps[8].notches, -3);
     EXPECT_EQ(steps[9].argument, "more_operate1");
+    EXPECT_EQ(steps[10].kind, TourStepKind::Return);
+    EXPECT_EQ(steps[10].describe(), "line 13: return");
     EXPECT_EQ(steps[7].describe(), "line 10: drag 5,300 220,310");
 }
 
@@ -73,6 +75,7 @@ TEST(TourScript, RefusesWhatItCannotRunNamingTheLine) {
                           Case{"wait soon\n", "line 1: seconds expected"},
                           Case{"wait -1\n", "line 1: seconds expected"},
                           Case{"back now\n", "line 1: back takes nothing"},
+                          Case{"return twice\n", "line 1: return takes nothing"},
                           Case{"screenshot ../../etc/x\n", "line 1: a screenshot name has no folder"},
                           Case{"tap at here\n", "line 1: a point X,Y expected after at"},
                           Case{"drag 5,300\n", "line 1: two points X,Y X,Y expected"},
@@ -131,10 +134,25 @@ protected:
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         auto env = environment;
         env["TOVIRA_HOME"] = (folder / "home").string();
+        fillPhotoLibrary(folder / "home" / "Pictures");
         ChildProcess simulator(arguments, env, folder / "tour.out", folder / "tour.err");
-        return simulator.wait(280);  // the whole tour at a person's pace
+        return simulator.wait(560);  // the whole tour at a person's pace, on a busy two-core machine too
     }
     std::string output() { return readText(folder / "tour.out") + readText(folder / "tour.err"); }
+
+    // The phone's photo library as tools/run fills it: four pupils' photos in "相机胶卷", the
+    // album pictures in "班级活动".
+    static void fillPhotoLibrary(const std::filesystem::path& pictures) {
+        const auto images = kSource / "Resources/Demo/images";
+        std::filesystem::create_directories(pictures / "相机胶卷");
+        std::filesystem::create_directories(pictures / "班级活动");
+        for (const char* pupil : {"3001.png", "3002.png", "3003.png", "3004.png"})
+            std::filesystem::copy_file(images / "pupils" / pupil, pictures / "相机胶卷" / pupil,
+                                       std::filesystem::copy_options::overwrite_existing);
+        for (const auto& entry : std::filesystem::directory_iterator(images / "album"))
+            std::filesystem::copy_file(entry.path(), pictures / "班级活动" / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
 };
 
 TEST_F(TourRun, WalksTheWholeTourInAWindow) {

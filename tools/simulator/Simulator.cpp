@@ -58,6 +58,7 @@ TourRunner::Actions Simulator::tourActions() {
         actions.scroll = [this](gfx::Point at, double notches) { touch_.wheel(at, {0, notches}); };
         actions.type = [this](const std::string& text) { driver_.type(ui::View::firstResponder(), text); };
         actions.back = [this] { driver_.swipeBack(); };
+        actions.pressReturn = [this] { driver_.pressReturn(); };
         return actions;
     }
     Uint32 windowId = window_->id();
@@ -113,15 +114,17 @@ TourRunner::Actions Simulator::tourActions() {
             SDL_PushEvent(&event);
         }
     };
-    actions.back = [windowId] {
+    auto key = [windowId](SDL_Keycode sym, SDL_Scancode scancode) {
         SDL_Event event{};
         event.key.type = SDL_KEYDOWN;
         event.key.windowID = windowId;
         event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = SDLK_ESCAPE;
-        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
         SDL_PushEvent(&event);
     };
+    actions.back = [key] { key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); };
+    actions.pressReturn = [key] { key(SDLK_RETURN, SDL_SCANCODE_RETURN); };
     return actions;
 }
 

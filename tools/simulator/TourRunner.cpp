@@ -85,6 +85,14 @@ bool TourRunner::perform(const TourStep& step, double now) {
         actions_.back();
         log_ << step.describe() << ": ok" << std::endl;
         return true;
+    case TourStepKind::Return:
+        if (!ui::View::firstResponder()) {
+            fail(step, "no field is being edited (tap one first)");
+            return true;
+        }
+        actions_.pressReturn();
+        log_ << step.describe() << ": ok" << std::endl;
+        return true;
     case TourStepKind::Drag:
         if (onScreen(step, *step.at) && onScreen(step, step.to)) {
             actions_.drag(*step.at, step.to);

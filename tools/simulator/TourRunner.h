@@ -29,6 +29,7 @@ public:
         std::function<void(gfx::Point at, double notches)> scroll;
         std::function<void(const std::string& text)> type;
         std::function<void()> back;
+        std::function<void()> pressReturn;
     };
 
     static constexpr double kFindSeconds = 8;

@@ -17,6 +17,7 @@ const std::map<std::string, TourStepKind> kKinds = {
     {"wait", TourStepKind::Wait},     {"expect", TourStepKind::Expect},
     {"screenshot", TourStepKind::Screenshot}, {"back", TourStepKind::Back},
     {"drag", TourStepKind::Drag},     {"scroll", TourStepKind::Scroll},
+    {"return", TourStepKind::Return},
 };
 
 std::string trimmed(const std::string& text) {
@@ -88,9 +89,9 @@ std::vector<TourStep> TourScript::parse(const std::string& text, const std::stri
                                      ": " + why + ": " + line);
         };
         if (kind == kKinds.end()) fail("unknown step");
-        bool needsArgument = kind->second != TourStepKind::Back;
+        bool needsArgument = kind->second != TourStepKind::Back && kind->second != TourStepKind::Return;
         if (needsArgument && argument.empty()) fail("missing text");
-        if (!needsArgument && !argument.empty()) fail("back takes nothing");
+        if (!needsArgument && !argument.empty()) fail(word + " takes nothing");
         if (kind->second == TourStepKind::Wait && !isNumber(argument)) fail("seconds expected");
         if (kind->second == TourStepKind::Screenshot && argument.find('/') != std::string::npos)
             fail("a screenshot name has no folder");

@@ -11,6 +11,7 @@
 //                       turns a picker's wheel; from the left edge sideways it is the swipe back)
 //   scroll X,Y N        the mouse wheel turned N notches over the point (negative: up)
 //   type <text>         types the text into the field being edited
+//   return              the keyboard's return key on the field being edited
 //   wait <seconds>      lets the app run
 //   expect <text>       the screen shows the text (waits for it a few seconds)
 //   screenshot <name>   writes <name>.png into the tour's folder
@@ -22,7 +23,7 @@
 
 #include "Platform/Graphics/Geometry.h"
 
-enum class TourStepKind { Tap, Type, Wait, Expect, Screenshot, Back, Drag, Scroll };
+enum class TourStepKind { Tap, Type, Wait, Expect, Screenshot, Back, Drag, Scroll, Return };
 
 struct TourStep {
     TourStepKind kind = TourStepKind::Wait;

@@ -50,6 +50,9 @@ ApiServer::ApiServer(std::filesystem::path fileRoot, int port) : fileRoot_(std::
     server_->set_keep_alive_max_count(1u << 30);
     server_->set_keep_alive_timeout(60);
     server_->set_tcp_nodelay(true);
+    // A list of photos opens a connection per picture and keeps each open: enough threads to
+    // serve them all at once, as a production server does.
+    server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
     server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response, nullptr);
     });
