@@ -158,7 +158,9 @@ TEST_F(HttpClientTest, FailuresReachTheCompletionOnTheMainLoop) {
         std::optional<Result> got;
         bool onLoopThread = false;
         net::RequestOptions options;
-        options.timeoutSeconds = 0.3;
+        // Only the time-out case waits for the time-out; the others fail on their own, however
+        // slow a sanitizer build makes the server.
+        options.timeoutSeconds = c.kind == Error::Kind::TimedOut ? 0.3 : 15;
         client.postForm(url, {{"a", 1}}, [&](const Result& result) {
             got = result;
             onLoopThread = loop.isLoopThread();
