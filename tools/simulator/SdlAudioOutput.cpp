@@ -30,9 +30,9 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 uint64_t SdlAudioOutput::start(const dev::WaveAudio& audio, double offsetSeconds) {
-    dev::WaveAudio sound = audio.convertedTo({spec_.freq, spec_.channels, 32});
+    dev::WaveAudio sound = audio.convertedTo({format_.freq, format_.channels, 32});
     const size_t skip = std::min(sound.samples.size(),
-                                 static_cast<size_t>(std::max(0.0, offsetSeconds) * spec_.freq) * spec_.channels);
+                                 static_cast<size_t>(std::max(0.0, offsetSeconds) * format_.freq) * format_.channels);
     SDL_ClearQueuedAudio(device_);
     SDL_QueueAudio(device_, sound.samples.data() + skip,
                    static_cast<Uint32>((sound.samples.size() - skip) * sizeof(float)));

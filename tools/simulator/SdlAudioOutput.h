@@ -19,13 +19,13 @@ public:
     uint64_t start(const dev::WaveAudio& audio, double offsetSeconds) override;
     void stop(uint64_t sound) override;
 
-    int sampleRate() const { return spec_.freq; }
+    int sampleRate() const { return format_.freq; }
 
-    SdlAudioOutput(SDL_AudioDeviceID device, SDL_AudioSpec spec) : device_(device), spec_(spec) {}
+    SdlAudioOutput(SDL_AudioDeviceID device, SDL_AudioSpec format) : device_(device), format_(format) {}
 
 private:
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec format_{};
     uint64_t current_ = 0;
     uint64_t last_ = 0;
 };
