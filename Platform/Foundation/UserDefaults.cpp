@@ -6,6 +6,7 @@
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/RunLoop.h"
 
 namespace fnd {
 namespace {
@@ -71,11 +72,28 @@ UserDefaults& UserDefaults::standard() {
 
 void UserDefaults::resetStandard() {
     std::lock_guard lock(standardMutex());
-    if (standardSlot()) retired().push_back(std::move(standardSlot()));
+    if (standardSlot()) {
+        standardSlot()->writePending();  // the next instance reads what this one changed
+        retired().push_back(std::move(standardSlot()));
+    }
     standardSlot().reset();
 }
 
-UserDefaults::UserDefaults(std::string filePath) : filePath_(std::move(filePath)) { load(); }
+UserDefaults::UserDefaults(std::string filePath)
+    : filePath_(std::move(filePath)), self_(std::make_shared<UserDefaults*>(this)) {
+    RunLoop::main();  // made here, on the thread that makes the defaults, not on a writer's
+    load();
+}
+
+UserDefaults::~UserDefaults() { writePending(); }
+
+void UserDefaults::writePending() {
+    std::lock_guard lock(mutex_);
+    scheduledWrite_.reset();
+    if (!changed_) return;
+    changed_ = false;
+    writeLocked(false);
+}
 
 void UserDefaults::load() {
     std::lock_guard lock(mutex_);
@@ -138,7 +156,15 @@ void UserDefaults::store(const std::string& key, nlohmann::json value) {
     std::lock_guard lock(mutex_);
     if (value.is_null()) values_.erase(key);
     else values_[key] = std::move(value);
-    writeLocked(false);
+    changed_ = true;
+    // One write at the end of this turn of the main loop, for every change made in it. A turn
+    // dropped before it ran (RunLoop::reset) lets the next change schedule the write again.
+    if (!scheduledWrite_.expired()) return;
+    auto ticket = std::make_shared<char>();
+    scheduledWrite_ = ticket;
+    RunLoop::main().post([defaults = std::weak_ptr(self_), ticket] {
+        if (auto self = defaults.lock()) (*self)->writePending();
+    });
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const {
@@ -214,6 +240,7 @@ void UserDefaults::removeObjectForKey(const std::string& key) { store(key, nullp
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
+    changed_ = false;
     return writeLocked(true);
 }
 

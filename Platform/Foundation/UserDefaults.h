@@ -1,7 +1,9 @@
 #pragma once
 // The user-defaults store: typed values under text keys, kept in one JSON file of the app
-// container (owner-only, 0600). Every change is written through at once (temp file +
-// rename); synchronize() also flushes it to disk. A missing key reads as NO / 0 / empty.
+// container (owner-only, 0600). The changes made in one turn of the main run loop are written
+// together at its end (temp file + rename); synchronize() writes at once and flushes to disk,
+// and an instance written over by resetStandard() or destroyed writes what it still holds.
+// A missing key reads as NO / 0 / empty.
 // Reads convert as the phone does: a number read as text gives its decimal form, numeric
 // text read as a number gives its value. Thread-safe.
 
@@ -26,6 +28,9 @@ public:
     static void resetStandard();
 
     explicit UserDefaults(std::string filePath);
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
 
     bool boolForKey(const std::string& key) const;
     int64_t integerForKey(const std::string& key) const;
@@ -49,6 +54,8 @@ public:
 
     // Writes the file and flushes it to disk; false when it could not be written.
     bool synchronize();
+    // Writes the changes not written yet (what the end of the loop's turn does).
+    void writePending();
     const std::string& filePath() const { return filePath_; }
 
 private:
@@ -60,6 +67,9 @@ private:
     std::string filePath_;
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();  // data values held as json binary
+    bool changed_ = false;                 // changes not written yet
+    std::weak_ptr<void> scheduledWrite_;   // alive while the end-of-turn write is queued
+    std::shared_ptr<UserDefaults*> self_;  // what the queued write holds on to, weakly
 };
 
 }  // namespace fnd

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Platform/Graphics/DrawingCapture.h"
 #include "Platform/Graphics/TextLayout.h"
 
 namespace gfx {
@@ -105,7 +106,8 @@ DrawingContext::DrawingContext(const Image& base)
 DrawingContext::DrawingContext(Canvas& canvas) : size_(canvas.size()), scale_(canvas.scale()) {
     if (canvas.isEmpty()) canvas.setSize(size_.isEmpty() ? Size{1, 1} : size_, scale_);
     surface_ = cairo_surface_reference(canvas.surface());
-    cr_ = cairo_create(surface_);
+    auto* capture = DrawingCapture::current();
+    cr_ = capture ? capture->createTeeContext(surface_) : cairo_create(surface_);
     cairo_scale(cr_, scale_, scale_);
 }
 

@@ -9,18 +9,25 @@
 #include <cmath>
 #include <iostream>
 
+#include "Platform/Graphics/DrawingCapture.h"
+
 namespace gfx {
 
 namespace {
 
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/wqy";  // holds just the one font file
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 
 // A fontconfig of our own: no system configuration, no other fonts. The one face has no bold
-// style, so bold is synthesised (emboldened) as fontconfig's usual rule does.
+// style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The font's
+// folder is read through the system's fontconfig cache, made when the font was installed
+// (scanning the font file itself costs a third of the app's start); without a valid cache it
+// is scanned as before, and nothing is written.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
+  <cachedir>/var/cache/fontconfig</cachedir>
   <match target="font">
     <test name="weight" compare="less_eq"><const>medium</const></test>
     <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
@@ -35,7 +42,8 @@ PangoFontMap* fontMap() {
         FcConfig* config = FcConfigCreate();
         if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfig), FcTrue))
             std::cerr << "gfx: the font configuration could not be loaded\n";
-        if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(kFontFile)))
+        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kFontFolder)) ||
+            !FcConfigGetFonts(config, FcSetApplication) || FcConfigGetFonts(config, FcSetApplication)->nfont == 0)
             std::cerr << "gfx: font " << kFontFile << " is missing (install fonts-wqy-microhei)\n";
         // Our configuration is the process's: whatever initialises fontconfig (Pango does, on
         // a thread of its own, and waits for it) then finds it made and never reads the
@@ -96,6 +104,7 @@ PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, d
         context = measuringContext();
     }
     PangoLayout* layout = pango_layout_new(context);
+    if (auto* capture = DrawingCapture::current(); capture && cr) capture->noteText(cr, text, style, width);
     if (cr && !drawingContext) g_object_unref(context);  // the layout keeps it
 
     PangoFontDescription* description = pango_font_description_new();

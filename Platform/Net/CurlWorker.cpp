@@ -1,17 +1,91 @@
 #include "Platform/Net/CurlWorker.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace net {
 
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and what it loads (TLS, HTTP/2, IDN, Kerberos, LDAP...) are some twenty libraries:
+// they are loaded by the transfer thread when it starts, not by the loader before main().
+struct Curl {
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&curl_mime_data) mime_data = nullptr;
+    decltype(&curl_mime_filename) mime_filename = nullptr;
+    decltype(&curl_mime_free) mime_free = nullptr;
+    decltype(&curl_mime_init) mime_init = nullptr;
+    decltype(&curl_mime_name) mime_name = nullptr;
+    decltype(&curl_mime_type) mime_type = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <class Function>
+bool resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
 }
 
+Curl loadCurl() {
+    Curl c;
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    bool loaded = handle != nullptr &&
+                  resolve(handle, "curl_easy_cleanup", c.easy_cleanup) &&
+                  resolve(handle, "curl_easy_getinfo", c.easy_getinfo) &&
+                  resolve(handle, "curl_easy_init", c.easy_init) &&
+                  resolve(handle, "curl_easy_setopt", c.easy_setopt) &&
+                  resolve(handle, "curl_easy_strerror", c.easy_strerror) &&
+                  resolve(handle, "curl_global_init", c.global_init) &&
+                  resolve(handle, "curl_mime_addpart", c.mime_addpart) &&
+                  resolve(handle, "curl_mime_data", c.mime_data) &&
+                  resolve(handle, "curl_mime_filename", c.mime_filename) &&
+                  resolve(handle, "curl_mime_free", c.mime_free) &&
+                  resolve(handle, "curl_mime_init", c.mime_init) &&
+                  resolve(handle, "curl_mime_name", c.mime_name) &&
+                  resolve(handle, "curl_mime_type", c.mime_type) &&
+                  resolve(handle, "curl_multi_add_handle", c.multi_add_handle) &&
+                  resolve(handle, "curl_multi_cleanup", c.multi_cleanup) &&
+                  resolve(handle, "curl_multi_info_read", c.multi_info_read) &&
+                  resolve(handle, "curl_multi_init", c.multi_init) &&
+                  resolve(handle, "curl_multi_perform", c.multi_perform) &&
+                  resolve(handle, "curl_multi_poll", c.multi_poll) &&
+                  resolve(handle, "curl_multi_remove_handle", c.multi_remove_handle) &&
+                  resolve(handle, "curl_multi_wakeup", c.multi_wakeup) &&
+                  resolve(handle, "curl_slist_append", c.slist_append) &&
+                  resolve(handle, "curl_slist_free_all", c.slist_free_all);
+    if (!loaded) {
+        // As a library missing at start would: nothing can be sent without it.
+        std::fprintf(stderr, "net: libcurl could not be loaded (install libcurl4): %s\n", handle ? "a function is missing" : dlerror());
+        std::abort();
+    }
+    c.global_init(CURL_GLOBAL_DEFAULT);
+    return c;
+}
+
+// Loaded once, on first use (thread-safe).
+const Curl& curl() {
+    static const Curl library = loadCurl();
+    return library;
+}
 
 size_t appendHeader(char* data, size_t size, size_t count, void* userData) {
     auto* headers = static_cast<Headers*>(userData);
@@ -53,21 +127,22 @@ struct CurlWorker::Active {
     }
 
     ~Active() {
-        if (easy) curl_easy_cleanup(easy);
-        if (mime) curl_mime_free(mime);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl().easy_cleanup(easy);
+        if (mime) curl().mime_free(mime);
+        if (headers) curl().slist_free_all(headers);
     }
 };
 
 CurlWorker::CurlWorker() {
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        multi_.store(curl().multi_init());
+        run();
+    });
 }
 
 CurlWorker::~CurlWorker() {
     stop();
-    curl_multi_cleanup(multi_);
+    if (CURLM* multi = multi_.load()) curl().multi_cleanup(multi);
 }
 
 void CurlWorker::start(std::shared_ptr<HttpTransfer> transfer) {
@@ -86,7 +161,8 @@ void CurlWorker::start(std::shared_ptr<HttpTransfer> transfer) {
 }
 
 void CurlWorker::wake() {
-    curl_multi_wakeup(multi_);
+    // Before the thread has its handle, it has not looked at the started transfers yet either.
+    if (CURLM* multi = multi_.load()) curl().multi_wakeup(multi);
 }
 
 void CurlWorker::stop() {
@@ -108,9 +184,9 @@ void CurlWorker::run() {
         addStarted();
         removeCancelled();
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl().multi_perform(multi_, &running);
         finishDone();
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     std::vector<std::shared_ptr<HttpTransfer>> left;
     {
@@ -118,7 +194,7 @@ void CurlWorker::run() {
         left.swap(started_);
     }
     for (auto& [easy, active] : active_) {
-        curl_multi_remove_handle(multi_, easy);
+        curl().multi_remove_handle(multi_, easy);
         left.push_back(active->transfer);
     }
     active_.clear();
@@ -135,7 +211,7 @@ void CurlWorker::addStarted() {
         if (transfer->isCancelled()) continue;
         auto active = makeActive(std::move(transfer));
         CURL* easy = active->easy;
-        curl_multi_add_handle(multi_, easy);
+        curl().multi_add_handle(multi_, easy);
         active_.emplace(easy, std::move(active));
     }
 }
@@ -143,7 +219,7 @@ void CurlWorker::addStarted() {
 void CurlWorker::removeCancelled() {
     for (auto it = active_.begin(); it != active_.end();) {
         if (it->second->transfer->isCancelled()) {
-            curl_multi_remove_handle(multi_, it->first);
+            curl().multi_remove_handle(multi_, it->first);
             it = active_.erase(it);
         } else {
             ++it;
@@ -153,7 +229,7 @@ void CurlWorker::removeCancelled() {
 
 void CurlWorker::finishDone() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = curl().multi_info_read(multi_, &left)) {
         if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
     }
 }
@@ -163,28 +239,28 @@ void CurlWorker::finish(CURL* easy, CURLcode code) {
     if (it == active_.end()) return;
     std::unique_ptr<Active> active = std::move(it->second);
     active_.erase(it);
-    curl_multi_remove_handle(multi_, easy);
+    curl().multi_remove_handle(multi_, easy);
 
     long connects = 0;
-    curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+    curl().easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
     connectionsOpened_ += connects;
 
     Result result;
     if (active->bodyTooLarge) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.error = Error{Error::Kind::BadReply,
                              "the reply is larger than " + std::to_string(active->maxBodyBytes) + " bytes",
                              static_cast<int>(status)};
     } else if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         active->response.status = static_cast<int>(status);
         result.response = std::move(active->response);
     } else {
         Error error;
         error.kind = code == CURLE_OPERATION_TIMEDOUT ? Error::Kind::TimedOut : Error::Kind::ConnectionFailed;
-        error.message = active->errorText[0] ? active->errorText : curl_easy_strerror(code);
+        error.message = active->errorText[0] ? active->errorText : curl().easy_strerror(code);
         result.error = std::move(error);
     }
     active->transfer->deliver(std::move(result));
@@ -194,7 +270,7 @@ std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpT
     auto active = std::make_unique<Active>();
     active->transfer = std::move(transfer);
     const HttpTransfer::Request& request = active->transfer->request();
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl().easy_init();
     active->easy = easy;
 
     std::string url = request.url;
@@ -202,61 +278,61 @@ std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpT
         url += url.find('?') == std::string::npos ? '?' : '&';
         url += request.fields.urlEncoded();
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // Every request has a time-out: zero would mean none to curl, so it takes the default.
     double timeout = request.options.timeoutSeconds > 0 ? request.options.timeoutSeconds
                                                         : RequestOptions{}.timeoutSeconds;
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout * 1000)));
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, request.options.reuseConnection ? 0L : 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
+    curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout * 1000)));
+    curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, request.options.reuseConnection ? 0L : 1L);
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
     active->maxBodyBytes = request.options.maxBodyBytes > 0 ? request.options.maxBodyBytes : BodyLimit::kReply;
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Active::appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &active->response.headers);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Active::appendBody);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &active->response.headers);
 
     // No "Expect: 100-continue" round trip before large bodies.
-    active->headers = curl_slist_append(active->headers, "Expect:");
+    active->headers = curl().slist_append(active->headers, "Expect:");
     for (const auto& [name, value] : request.options.headers) {
-        active->headers = curl_slist_append(active->headers, (name + ": " + value).c_str());
+        active->headers = curl().slist_append(active->headers, (name + ": " + value).c_str());
     }
 
     switch (request.method) {
         case HttpTransfer::Method::Get:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             break;
         case HttpTransfer::Method::PostForm: {
             std::string body = request.fields.urlEncoded();
-            active->headers = curl_slist_append(
+            active->headers = curl().slist_append(
                 active->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-            curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+            curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
             break;
         }
         case HttpTransfer::Method::PostMultipart: {
-            active->mime = curl_mime_init(easy);
+            active->mime = curl().mime_init(easy);
             for (const auto& [name, value] : request.fields) {
-                curl_mimepart* part = curl_mime_addpart(active->mime);
-                curl_mime_name(part, name.c_str());
-                curl_mime_data(part, value.data(), value.size());
+                curl_mimepart* part = curl().mime_addpart(active->mime);
+                curl().mime_name(part, name.c_str());
+                curl().mime_data(part, value.data(), value.size());
             }
             for (const FilePart& file : request.files) {
-                curl_mimepart* part = curl_mime_addpart(active->mime);
-                curl_mime_name(part, file.fieldName.c_str());
-                curl_mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-                curl_mime_filename(part, file.fileName.c_str());
-                curl_mime_type(part, file.contentType.c_str());
+                curl_mimepart* part = curl().mime_addpart(active->mime);
+                curl().mime_name(part, file.fieldName.c_str());
+                curl().mime_data(part, reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+                curl().mime_filename(part, file.fileName.c_str());
+                curl().mime_type(part, file.contentType.c_str());
             }
-            curl_easy_setopt(easy, CURLOPT_MIMEPOST, active->mime);
+            curl().easy_setopt(easy, CURLOPT_MIMEPOST, active->mime);
             break;
         }
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, active->headers);
     return active;
 }
 

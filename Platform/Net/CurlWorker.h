@@ -41,7 +41,7 @@ private:
     void finish(CURL* easy, CURLcode code);
     std::unique_ptr<Active> makeActive(std::shared_ptr<HttpTransfer> transfer);
 
-    CURLM* multi_ = nullptr;
+    std::atomic<CURLM*> multi_{nullptr};  // made by the transfer thread
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::shared_ptr<HttpTransfer>> started_;

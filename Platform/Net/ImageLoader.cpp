@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "Platform/Foundation/AppContainer.h"
+#include "Platform/Foundation/BackgroundQueue.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/RunLoop.h"
 
 namespace net {
 
@@ -28,7 +30,7 @@ ImageLoader::ImageLoader(std::string cacheFolder, HttpClient& client)
     : ImageLoader([folder = std::move(cacheFolder)] { return folder; }, client) {}
 
 ImageLoader::ImageLoader(std::function<std::string()> cacheFolder, HttpClient& client)
-    : client_(client), disk_(std::move(cacheFolder)) {}
+    : client_(client), disk_(std::move(cacheFolder)), self_(std::make_shared<ImageLoader*>(this)) {}
 
 ImageLoader::~ImageLoader() {
     for (auto& [url, handle] : downloads_) handle.cancel();
@@ -47,16 +49,33 @@ void ImageLoader::setImage(const void* target, const std::string& url, const gfx
         return;
     }
     apply(placeholder);
-    if (auto bytes = disk_.read(url)) {
-        if (gfx::Image stored = gfx::Image::fromData(bytesOf(*bytes))) {
-            memory_.insert(url, stored);
-            apply(stored);
-            return;
-        }
-        disk_.remove(url);
-    }
     waiting_[target] = {url, std::move(apply)};
-    download(url);
+    if (!downloads_.count(url) && !reading_.count(url)) readFromDisk(url);
+}
+
+// The file is read and decoded on a background thread; the picture comes back to the main
+// loop, where it is applied only while this loader lives.
+void ImageLoader::readFromDisk(const std::string& url) {
+    reading_.insert(url);
+    std::string path = disk_.pathFor(url);  // asked here: the folder follows the app container
+    fnd::BackgroundQueue::shared().async([loader = std::weak_ptr(self_), url, path] {
+        auto bytes = fnd::FileManager::readFile(path);
+        gfx::Image image = bytes ? gfx::Image::fromData(bytesOf(*bytes)) : gfx::Image();
+        fnd::RunLoop::main().post([loader, url, found = bytes.has_value(), image] {
+            if (auto self = loader.lock()) (*self)->readFinished(url, found, image);
+        });
+    });
+}
+
+void ImageLoader::readFinished(const std::string& url, bool found, const gfx::Image& image) {
+    reading_.erase(url);
+    if (image) {
+        memory_.insert(url, image);
+        applyWaiting(url, image);
+        return;
+    }
+    if (found) disk_.remove(url);  // not a picture: fetched again
+    download(url);  // cached once it arrives, even when its target asks for another by then
 }
 
 void ImageLoader::cancel(const void* target) {
@@ -98,7 +117,12 @@ void ImageLoader::finished(const std::string& url, const Result& result) {
             disk_.write(url, result.response.body);
         }
     }
-    // Targets that still ask for this address; an apply may ask for another image at once.
+    applyWaiting(url, image);
+}
+
+// Hands the picture to the targets that still ask for this address (a null picture: they keep
+// their placeholder); an apply may ask for another image at once.
+void ImageLoader::applyWaiting(const std::string& url, const gfx::Image& image) {
     std::vector<Apply> applies;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         if (it->second.url == url) {
@@ -108,7 +132,7 @@ void ImageLoader::finished(const std::string& url, const Result& result) {
             ++it;
         }
     }
-    if (!image) return;  // the placeholder stays
+    if (!image) return;
     for (auto& apply : applies) apply(image);
 }
 

@@ -7,13 +7,16 @@
 //           if (auto view = weak.lock()) view->setImage(image);
 //       });
 //
-// The placeholder is applied at once (a cached image instead, when there is one); the
-// downloaded image is applied later only if the same target still asks for the same
-// address, so a reused table cell never shows the picture of its previous row. A failed
-// download, or one that is not an image, leaves the placeholder.
+// A picture held in memory is applied at once; otherwise the placeholder is, and the picture
+// follows later from the disk cache (read and decoded off the main loop) or from a download,
+// applied only if the same target still asks for the same address, so a reused table cell
+// never shows the picture of its previous row. A failed download, or one that is not an
+// image, leaves the placeholder.
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -56,14 +59,19 @@ private:
         std::string url;
         Apply apply;
     };
+    void readFromDisk(const std::string& url);
+    void readFinished(const std::string& url, bool found, const gfx::Image& image);
     void download(const std::string& url);
     void finished(const std::string& url, const Result& result);
+    void applyWaiting(const std::string& url, const gfx::Image& image);
 
     HttpClient& client_;
     ImageMemoryCache memory_;
     ImageDiskCache disk_;
     std::unordered_map<const void*, Waiting> waiting_;
     std::map<std::string, RequestHandle> downloads_;
+    std::set<std::string> reading_;          // addresses being read from the disk cache
+    std::shared_ptr<ImageLoader*> self_;     // what background reads hold on to, weakly
 };
 
 }  // namespace net

@@ -33,6 +33,11 @@ void bindAll(Statement& statement, const std::vector<Value>& values, int first =
     for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
 }
 
+// An object's values stay as they are while its row is written: bound without copies.
+void bindInPlace(Statement& statement, const std::vector<Value>& values) {
+    for (size_t i = 0; i < values.size(); ++i) statement.bindValueInPlace(1 + static_cast<int>(i), values[i]);
+}
+
 }  // namespace
 
 Context::Context(std::shared_ptr<PersistentStore> store)
@@ -216,14 +221,14 @@ void Context::save() {
         Transaction transaction(db);
         for (const auto& object : inserted_) {
             Statement& insert = statement(inserts, *object, &PersistentStore::EntitySql::insert);
-            bindAll(insert, object->values_);
+            bindInPlace(insert, object->values_);
             insert.run();
             newRowIds.push_back(db.lastInsertRowId());
         }
         for (const auto& object : updated_) {
             if (object->state_ != ManagedObject::State::Persistent) continue;
             Statement& update = statement(updates, *object, &PersistentStore::EntitySql::update);
-            bindAll(update, object->values_);
+            bindInPlace(update, object->values_);
             update.bindInt64(static_cast<int>(object->values_.size()) + 1, object->rowId_);
             update.run();
         }
@@ -232,6 +237,10 @@ void Context::save() {
             remove.bindInt64(1, object->rowId_);
             remove.run();
         }
+        // No statement keeps pointing at the objects' values once they are written.
+        for (auto* statements : {&inserts, &updates})
+            for (Statement* used : *statements)
+                if (used) used->reset();
         transaction.commit();
     }
 

@@ -79,6 +79,19 @@ Statement& Statement::bindValue(int index, const Value& value) {
     return *this;
 }
 
+Statement& Statement::bindValueInPlace(int index, const Value& value) {
+    if (value.kind() == Value::Kind::Text) {
+        std::string_view text = value.asText();
+        check(sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8), "bind");
+        return *this;
+    }
+    if (value.kind() == Value::Kind::Blob && !value.asBlob().empty()) {
+        check(sqlite3_bind_blob64(stmt_, index, value.asBlob().data(), value.asBlob().size(), SQLITE_STATIC), "bind");
+        return *this;
+    }
+    return bindValue(index, value);
+}
+
 int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
 bool Statement::step() {

@@ -30,6 +30,9 @@ public:
     Statement& bindBlob(int index, const Blob& bytes) { return bindBlob(index, bytes.data(), bytes.size()); }
     Statement& bindNull(int index);
     Statement& bindValue(int index, const Value& value);
+    // Binds text and bytes without copying them: the value must stay as it is until the
+    // statement has run and been rewound or rebound.
+    Statement& bindValueInPlace(int index, const Value& value);
     int parameterCount() const;
 
     // Answers true while a row is ready, false when the statement is done; throws on error.

@@ -4,6 +4,7 @@
 
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
@@ -65,6 +66,8 @@ void Application::enterBackground() {
     if (state_ == ApplicationState::Background) return;
     state_ = ApplicationState::Background;
     if (auto d = delegate_) d->didEnterBackground(*this);
+    // The app may be ended while in the background: what its defaults hold goes to disk now.
+    fnd::UserDefaults::standard().writePending();
 }
 
 void Application::enterForeground() {
@@ -81,6 +84,7 @@ void Application::becomeActive() {
 
 void Application::terminate() {
     if (auto d = delegate_) d->willTerminate(*this);
+    fnd::UserDefaults::standard().writePending();  // the process ends without destructors
 }
 
 void Application::registerWindow(const std::shared_ptr<Window>& w) {

@@ -1,6 +1,7 @@
 #include "Platform/UI/CollectionViewFlowLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Platform/UI/CollectionView.h"
 
@@ -36,6 +37,10 @@ CollectionViewDelegateFlowLayout* CollectionViewFlowLayout::flowDelegate() const
 void CollectionViewFlowLayout::prepareLayout() {
     items_.clear();
     supplementary_.clear();
+    lines_.clear();
+    linesInOrder_ = true;
+    sectionFirstItem_.clear();
+    sectionItemsEnd_.clear();
     contentSize_ = {};
     auto* cv = collectionView();
     if (!cv) return;
@@ -67,6 +72,8 @@ void CollectionViewFlowLayout::prepareLayout() {
         double pos = lineStart, lineDepth = 0;
         bool lineEmpty = true;
         int n = cv->numberOfItemsInSection(s);
+        sectionFirstItem_.push_back(items_.size());
+        double itemsEnd = -std::numeric_limits<double>::infinity();
         for (int i = 0; i < n; ++i) {
             gfx::Size size = d->sizeForItemAtIndexPath(*cv, *this, {s, i});
             double extent = vertical ? size.width : size.height;
@@ -77,11 +84,15 @@ void CollectionViewFlowLayout::prepareLayout() {
                 lineDepth = 0;
             }
             gfx::Rect f = vertical ? gfx::Rect{pos, along, size.width, size.height} : gfx::Rect{along, pos, size.width, size.height};
+            if (pos == lineStart || lines_.empty()) startLine(along);
             items_.push_back({{s, i}, "", f, 0, false});
+            lines_.back().reachedEnd = std::max(lines_.back().reachedEnd, along + depth);
+            itemsEnd = std::max(itemsEnd, f.maxY());
             pos += extent + itemSpacing;
             lineDepth = std::max(lineDepth, depth);
             lineEmpty = false;
         }
+        sectionItemsEnd_.push_back(itemsEnd);
         if (!lineEmpty) along += lineDepth;
         along += endInset;
         double footerDepth = vertical ? footer.height : footer.width;
@@ -91,15 +102,35 @@ void CollectionViewFlowLayout::prepareLayout() {
             along += footerDepth;
         }
     }
+    sectionFirstItem_.push_back(items_.size());
     contentSize_ = vertical ? gfx::Size{W, along} : gfx::Size{along, H};
+}
+
+void CollectionViewFlowLayout::startLine(double start) {
+    double reached = -std::numeric_limits<double>::infinity();
+    if (!lines_.empty()) {
+        reached = lines_.back().reachedEnd;
+        if (start < lines_.back().start) linesInOrder_ = false;  // a negative line spacing
+    }
+    lines_.push_back({items_.size(), start, reached});
 }
 
 gfx::Size CollectionViewFlowLayout::collectionViewContentSize() { return contentSize_; }
 
 std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForElementsInRect(const gfx::Rect& rect) {
     std::vector<CollectionViewLayoutAttributes> out;
-    for (auto& a : items_)
-        if (a.frame.intersects(rect)) out.push_back(a);
+    size_t begin = 0, end = items_.size();
+    if (linesInOrder_) {
+        // The lines that end before the rectangle, then those that start past it, are skipped.
+        bool vertical = scrollDirection == CollectionViewScrollDirection::Vertical;
+        double low = vertical ? rect.minY() : rect.minX(), high = vertical ? rect.maxY() : rect.maxX();
+        auto first = std::partition_point(lines_.begin(), lines_.end(), [&](const Line& l) { return l.reachedEnd <= low; });
+        auto past = std::partition_point(first, lines_.end(), [&](const Line& l) { return l.start < high; });
+        begin = first == lines_.end() ? items_.size() : first->first;
+        end = past == lines_.end() ? items_.size() : past->first;
+    }
+    for (size_t i = begin; i < end; ++i)
+        if (items_[i].frame.intersects(rect)) out.push_back(items_[i]);
     auto* cv = collectionView();
     bool pin = sectionHeadersPinToVisibleBounds && cv && scrollDirection == CollectionViewScrollDirection::Vertical;
     for (auto& a : supplementary_) {
@@ -107,8 +138,8 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
         if (pin && a.elementKind == CollectionElementKindSectionHeader) {
             // the header stays at the top until the end of its section pushes it up
             double sectionEnd = a.frame.maxY();
-            for (auto& item : items_)
-                if (item.indexPath.section == a.indexPath.section) sectionEnd = std::max(sectionEnd, item.frame.maxY());
+            if (size_t(a.indexPath.section) < sectionItemsEnd_.size())
+                sectionEnd = std::max(sectionEnd, sectionItemsEnd_[size_t(a.indexPath.section)]);
             double top = cv->contentOffset().y + cv->contentInset().top;
             attrs.frame.origin.y = std::min(std::max(top, a.frame.minY()), sectionEnd - a.frame.height());
             attrs.zIndex = 1024;
@@ -119,9 +150,10 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
 }
 
 std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForItemAtIndexPath(IndexPath ip) {
-    for (auto& a : items_)
-        if (a.indexPath == ip) return a;
-    return std::nullopt;
+    if (ip.section < 0 || size_t(ip.section) + 1 >= sectionFirstItem_.size() || ip.item() < 0) return std::nullopt;
+    size_t index = sectionFirstItem_[size_t(ip.section)] + size_t(ip.item());
+    if (index >= sectionFirstItem_[size_t(ip.section) + 1]) return std::nullopt;
+    return items_[index];
 }
 
 std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForSupplementaryView(const std::string& kind,

@@ -51,6 +51,20 @@ protected:
     std::vector<CollectionViewLayoutAttributes> items_, supplementary_;
     gfx::Size contentSize_;
     double preparedWidth_ = -1;
+
+private:
+    // The items' lines in order, so that a rectangle's items are found without a scan of all:
+    // where a line starts in items_, its start along the scrolling axis, and the furthest end
+    // along it that this line or an earlier one reaches.
+    struct Line {
+        size_t first;
+        double start, reachedEnd;
+    };
+    void startLine(double start);
+    std::vector<Line> lines_;
+    bool linesInOrder_ = true;              // no line starts before the one above it
+    std::vector<size_t> sectionFirstItem_;  // per section, then the item count
+    std::vector<double> sectionItemsEnd_;   // per section, the lowest edge of its items
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/FileManager.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "TemporaryFolder.h"
 
@@ -99,6 +100,7 @@ TEST_F(UserDefaultsTest, ReadsConvertBetweenNumbersAndText) {
 
 TEST_F(UserDefaultsTest, FileIsOwnerOnlyAndDocumentsFolderToo) {
     UserDefaults::standard().setBool(true, "is_Login");
+    UserDefaults::standard().writePending();  // what the end of the loop's turn does
     EXPECT_EQ(modeOf(AppContainer::userDefaultsPath()), 0600u);
     EXPECT_EQ(modeOf(AppContainer::documentsPath()), 0700u);
     EXPECT_EQ(modeOf(AppContainer::homePath()), 0700u);
@@ -160,6 +162,35 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
     auto& again = restart();
     EXPECT_EQ(again.keys().size(), 100u);
     EXPECT_EQ(again.integerForKey("k3_24"), 24);
+}
+
+TEST_F(UserDefaultsTest, ChangesOfOneLoopTurnAreWrittenTogetherAtItsEnd) {
+    fnd::RunLoop& loop = fnd::RunLoop::main();
+    loop.reset();
+    auto& defaults = UserDefaults::standard();
+    auto onDisk = [&] { return UserDefaults(defaults.filePath()); };
+    defaults.setString("梅子老师", "aNickname");
+    defaults.setInteger(12, "aId");
+    EXPECT_FALSE(onDisk().hasKey("aId")) << "nothing is written during the turn";
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(onDisk().stringForKey("aNickname"), "梅子老师");
+    EXPECT_EQ(onDisk().integerForKey("aId"), 12);
+
+    // A turn dropped before its end does not stop later changes from being written.
+    defaults.setInteger(13, "aId");
+    loop.reset();
+    defaults.removeObjectForKey("aNickname");
+    ASSERT_TRUE(loop.runUntilIdle());
+    EXPECT_EQ(onDisk().integerForKey("aId"), 13);
+    EXPECT_FALSE(onDisk().hasKey("aNickname"));
+
+    // synchronize() writes at once; a restart reads what the turn had not written yet.
+    defaults.setBool(true, "is_Login");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(onDisk().boolForKey("is_Login"));
+    defaults.setString("小一班", "TCClassesName");
+    EXPECT_EQ(restart().stringForKey("TCClassesName"), "小一班");
+    loop.reset();
 }
 
 TEST(FileManager, CreatesIntermediatesAndRefusesAFileInTheWay) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,50 @@ TEST_F(ImageLoaderTest, CachedInMemoryAndOnDiskUntilRemoved) {
     ASSERT_TRUE(loop.runUntilIdle(20));
     EXPECT_EQ(server.count("/head/a.png"), 2);
     EXPECT_TRUE(isColour(shown.back(), red));
+}
+
+TEST_F(ImageLoaderTest, DiskCachedPictureArrivesAfterThePlaceholder) {
+    {
+        std::vector<Image> shown;
+        loader.setImage(&cell, url("head/a.png"), placeholder, recorder(shown));
+        ASSERT_TRUE(loop.runUntilIdle(20));
+    }
+    net::ImageLoader relaunched{cache.string()};
+    std::vector<Image> first, second;
+    relaunched.setImage(&cell, url("head/a.png"), placeholder, recorder(first));
+    relaunched.setImage(&otherCell, url("head/a.png"), placeholder, recorder(second));
+    ASSERT_EQ(first.size(), 1u) << "the file is read off the main loop, not during the call";
+    EXPECT_TRUE(first[0].sameAs(placeholder));
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_TRUE(isColour(first[1], red));
+    EXPECT_TRUE(isColour(second[1], red));
+    EXPECT_EQ(server.count("/head/a.png"), 1);
+
+    // A cached file that is no picture is fetched again and replaced.
+    std::filesystem::path stored;
+    for (auto& entry : std::filesystem::directory_iterator(cache)) stored = entry.path();
+    ASSERT_FALSE(stored.empty());
+    { std::ofstream(stored, std::ios::trunc) << "not a picture"; }
+    net::ImageLoader third{cache.string()};
+    std::vector<Image> shown;
+    third.setImage(&cell, url("head/a.png"), placeholder, recorder(shown));
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(isColour(shown[1], red));
+    EXPECT_EQ(server.count("/head/a.png"), 2);
+    EXPECT_TRUE(net::ImageLoader{cache.string()}.cachedImage(url("head/a.png")));
+
+    // A loader that is gone before its read comes back applies nothing.
+    std::vector<Image> late;
+    {
+        net::ImageLoader shortLived{cache.string()};
+        shortLived.setImage(&cell, url("head/a.png"), placeholder, recorder(late));
+    }
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_TRUE(late[0].sameAs(placeholder));
 }
 
 TEST_F(ImageLoaderTest, FailedOrNonImageDownloadKeepsThePlaceholder) {

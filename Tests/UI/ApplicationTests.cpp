@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "../Foundation/TemporaryFolder.h"
+#include "Platform/Foundation/AppContainer.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "UITestFixture.h"
 
 using namespace ui;
@@ -44,6 +47,23 @@ TEST_F(ApplicationTest, LifeCycleEventsArriveInThePhonesOrder) {
               (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active"}));
     EXPECT_TRUE(app.presentedLocalNotifications().empty());
     EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(ApplicationTest, DefaultsChangedBeforeTheBackgroundOrTheEndAreOnDisk) {
+    TemporaryFolder folder;
+    fnd::AppContainer::useRoot(folder.path + "/container");
+    fnd::UserDefaults::resetStandard();
+    auto& app = Application::shared();
+    app.launch();
+    fnd::UserDefaults::standard().setString("小一班", "TCClassesName1");
+    app.enterBackground();  // no turn of the loop ran: the write is not left to it
+    EXPECT_EQ(fnd::UserDefaults(fnd::AppContainer::userDefaultsPath()).stringForKey("TCClassesName1"), "小一班");
+    app.becomeActive();
+    fnd::UserDefaults::standard().setInteger(12, "TCClassesID1");
+    app.terminate();
+    EXPECT_EQ(fnd::UserDefaults(fnd::AppContainer::userDefaultsPath()).integerForKey("TCClassesID1"), 12);
+    fnd::AppContainer::useRoot(std::nullopt);
+    fnd::UserDefaults::resetStandard();
 }
 
 TEST_F(ApplicationTest, PermissionAnswerAndDeviceTokenReachTheDelegate) {

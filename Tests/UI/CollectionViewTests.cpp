@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Label.h"
 #include "UITestFixture.h"
@@ -108,6 +110,47 @@ TEST_F(CollectionViewTest, HeadersStickToTheTopUntilTheirSectionEnds) {
     auto next = cv->supplementaryViewForElementKind(CollectionElementKindSectionHeader, {1, 0});
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->frame().minY(), 290);
+}
+
+TEST_F(CollectionViewTest, FlowLayoutFindsARectsItemsAsAScanOfAllWould) {
+    struct Case {
+        CollectionViewScrollDirection direction;
+        double lineSpacing;  // negative: lines overlap, their starts go back
+    };
+    std::mt19937 random(33);
+    std::uniform_real_distribution<double> side(5, 120), place(-200, 6000), extent(0, 900);
+    for (const Case& c : {Case{CollectionViewScrollDirection::Vertical, 4}, Case{CollectionViewScrollDirection::Horizontal, 0},
+                          Case{CollectionViewScrollDirection::Vertical, -60}}) {
+        SCOPED_TRACE(c.lineSpacing);
+        auto layout = std::make_shared<CollectionViewFlowLayout>();
+        layout->scrollDirection = c.direction;
+        layout->minimumLineSpacing = c.lineSpacing;
+        layout->headerReferenceSize = {40, 40};
+        grid->sections = {300, 0, 120};
+        grid->sizes.clear();
+        for (int i = 0; i < 300; ++i) grid->sizes.push_back({side(random), side(random)});
+        show(layout, {0, 0, 375, 600});
+        std::vector<CollectionViewLayoutAttributes> all;
+        for (int section = 0; section < 3; ++section)
+            for (int item = 0; item < grid->sections[size_t(section)]; ++item) {
+                auto a = layout->layoutAttributesForItemAtIndexPath({section, item});
+                ASSERT_TRUE(a);
+                EXPECT_EQ(a->indexPath, (IndexPath{section, item}));
+                all.push_back(*a);
+            }
+        EXPECT_FALSE(layout->layoutAttributesForItemAtIndexPath({0, 300}));
+        EXPECT_FALSE(layout->layoutAttributesForItemAtIndexPath({3, 0}));
+        for (int probe = 0; probe < 200; ++probe) {
+            gfx::Rect rect{place(random), place(random), extent(random), extent(random)};
+            std::vector<IndexPath> expected, found;
+            for (auto& a : all)
+                if (a.frame.intersects(rect)) expected.push_back(a.indexPath);
+            for (auto& a : layout->layoutAttributesForElementsInRect(rect))
+                if (a.elementKind.empty()) found.push_back(a.indexPath);
+            ASSERT_EQ(found, expected) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+        }
+        cv->removeFromSuperview();
+    }
 }
 
 // The tag list's own layout: tags flow left-aligned and wrap; the content height starts at

@@ -1,18 +1,16 @@
 // Received chat messages per second through the class home tab's receive path (time separator
-// rule, chat row, conversation row, one save), with 100 and with 100,000 rows already stored
-// in the message's conversation. The receive path reads only the conversation's newest row, so
-// both sizes should run at the same rate. Prints the rate at each size and their ratio.
+// rule, chat row, conversation row, one save), with 100,000 rows already stored in the
+// message's conversation, beside the same work with 100 rows stored. The receive path reads
+// only the conversation's newest row, so both sizes should run at the same rate. Notes the
+// rate at each size.
 //
 // The rows the benchmark adds are taken out again between rounds (outside the timing), so the
 // conversation keeps its size.
-
-#include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 
@@ -24,6 +22,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/PersistentStore.h"
+#include "tools/bench/Support/Comparison.h"
 
 namespace {
 
@@ -80,73 +79,57 @@ im::Message textFromPartner() {
     return message;
 }
 
-void BM_ReceiveMessage(benchmark::State& state) {
-    auto& dataManager = DataManager::sharedManager();
-    dataManager.context = storeWith(static_cast<int>(state.range(0)));
-    auto& db = dataManager.context->persistentStore().database();
-    auto last = db.prepare("SELECT MAX(Z_PK) FROM MessageModel");
-    const int64_t prefilled = last.step() ? last.columnInt64(0) : 0;
-    auto receiver = HomeMessageReceiver::create();
-    const im::Message message = textFromPartner();
-    int inRound = 0;
-    for (auto _ : state) {
-        receiver->receive(message, false);
-        if (++inRound == kRound) {
-            state.PauseTiming();
-            auto trim = db.prepare("DELETE FROM MessageModel WHERE Z_PK > ?");
-            trim.bindInt64(1, prefilled).run();
-            inRound = 0;
-            state.ResumeTiming();
-        }
+// One conversation store and the receive path over it; a run receives kRound messages and
+// then takes them out again (untimed), so the conversation keeps its size.
+struct Conversation {
+    explicit Conversation(int rows) : context(storeWith(rows)) {
+        auto last = context->persistentStore().database().prepare("SELECT MAX(Z_PK) FROM MessageModel");
+        prefilled = last.step() ? last.columnInt64(0) : 0;
     }
-    state.SetItemsProcessed(state.iterations());
-    dataManager.context.reset();
-}
-
-BENCHMARK(BM_ReceiveMessage)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-// Keeps each size's messages per second (the median when repeated) to print the ratio.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            auto rate = run.counters.find("items_per_second");
-            if (rate == run.counters.end()) continue;
-            const std::string size = run.run_name.args;
-            if (run.run_type == Run::RT_Iteration && !medians_.count(size)) last_[size] = rate->second;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[size] = rate->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
+    double receiveRound(HomeMessageReceiver& receiver, const im::Message& message) {
+        DataManager::sharedManager().context = context;
+        double seconds = bench::seconds([&] {
+            for (int i = 0; i < kRound; ++i) receiver.receive(message, false);
+        });
+        auto trim = context->persistentStore().database().prepare("DELETE FROM MessageModel WHERE Z_PK > ?");
+        trim.bindInt64(1, prefilled).run();
+        return seconds;
     }
-    double rate(const std::string& size) {
-        if (medians_.count(size)) return medians_[size];
-        return last_.count(size) ? last_[size] : 0;
-    }
-
-private:
-    std::map<std::string, double> last_, medians_;
+    std::shared_ptr<store::Context> context;
+    int64_t prefilled = 0;
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     fnd::RunLoop::main();  // this thread is the main loop the context checks for
     fnd::AppContainer::useRoot(folder() + "/home");
     fnd::UserDefaults::resetStandard();
     fnd::UserDefaults::standard().setString(kOwner, "aUsername");
+    {
+        Conversation small(100), large(100000);
+        auto receiver = HomeMessageReceiver::create();
+        const im::Message message = textFromPartner();
 
-    benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::fflush(stdout);
-    const double small = reporter.rate("100"), large = reporter.rate("100000");
-    if (small > 0 && large > 0)
-        std::printf("received messages per second: %.0f with 100 stored rows, %.0f with 100,000 (ratio %.2f)\n", small,
-                    large, large / small);
-    benchmark::Shutdown();
+        bench::Comparison receive;
+        receive.work = "100 received chat messages, 100,000 rows stored";
+        receive.baselineName = "the same with 100 rows stored";
+        receive.goal = 1.1;
+        receive.rounds = 15;
+        receive.roundSeconds = 0.2;
+        receive.project = [&] { return large.receiveRound(*receiver, message); };
+        receive.baseline = [&] { return small.receiveRound(*receiver, message); };
+        auto result = bench::run(receive);
+        if (result.project.median > 0 && result.baseline.median > 0) {
+            char figure[128];
+            std::snprintf(figure, sizeof figure, "%.0f a second with 100 stored rows, %.0f with 100,000",
+                          kRound / result.baseline.median, kRound / result.project.median);
+            bench::note("received chat messages", figure);
+        }
+    }
+    DataManager::sharedManager().context.reset();
     DataManager::resetForTesting();
     std::filesystem::remove_all(folder());
     return 0;

@@ -1,19 +1,25 @@
 // Delivery through a real broker: 1,000 private messages published by the server side reach
-// a connected client. Reports messages per second and the median delay from publish to the
-// receive observer.
+// the app's messaging client and its receive observer (envelope and content decoded), beside
+// a subscriber written by hand on libmosquitto that only counts them. Notes messages per
+// second and the median delay from publish to the receive observer.
 
-#include <benchmark/benchmark.h>
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <vector>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/Messaging/Topics.h"
 #include "Tests/Support/Broker/TestBroker.h"
+#include "tools/bench/Support/Comparison.h"
 
 namespace {
 
@@ -63,9 +69,67 @@ private:
     int received_ = 0;
 };
 
-void BM_DeliverThousandMessages(benchmark::State& state) {
+// The same deliveries to a subscriber written by hand on libmosquitto: it counts what
+// arrives on the user's topic and reads nothing in it.
+class HandWrittenSubscriber {
+public:
+    HandWrittenSubscriber(const TestBroker& broker, const std::string& userId, const std::string& token) {
+        mosquitto_lib_init();
+        handle_ = mosquitto_new(("by-hand-" + userId).c_str(), true, this);
+        mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+        mosquitto_int_option(handle_, MOSQ_OPT_TCP_NODELAY, 1);
+        mosquitto_username_pw_set(handle_, userId.c_str(), token.c_str());
+        topic_ = im::Topics::user(broker.appKey(), userId);
+        mosquitto_connect_callback_set(handle_, [](mosquitto* m, void* self, int rc) {
+            if (rc == 0) mosquitto_subscribe(m, nullptr, static_cast<HandWrittenSubscriber*>(self)->topic_.c_str(), 1);
+        });
+        mosquitto_subscribe_callback_set(handle_, [](mosquitto*, void* self, int, int, const int*) {
+            auto* me = static_cast<HandWrittenSubscriber*>(self);
+            std::lock_guard lock(me->mutex_);
+            me->subscribed_ = true;
+            me->changed_.notify_all();
+        });
+        mosquitto_message_callback_set(handle_, [](mosquitto*, void* self, const mosquitto_message*) {
+            auto* me = static_cast<HandWrittenSubscriber*>(self);
+            std::lock_guard lock(me->mutex_);
+            ++me->received_;
+            me->changed_.notify_all();
+        });
+        if (mosquitto_connect(handle_, broker.host().c_str(), broker.port(), 30) != MOSQ_ERR_SUCCESS ||
+            mosquitto_loop_start(handle_) != MOSQ_ERR_SUCCESS)
+            throw std::runtime_error("the hand-written subscriber did not connect");
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, std::chrono::seconds(10), [&] { return subscribed_; }))
+            throw std::runtime_error("the hand-written subscriber did not subscribe");
+    }
+    ~HandWrittenSubscriber() {
+        mosquitto_disconnect(handle_);
+        mosquitto_loop_stop(handle_, false);
+        mosquitto_destroy(handle_);
+    }
+    void expect() {
+        std::lock_guard lock(mutex_);
+        received_ = 0;
+    }
+    bool waitFor(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return received_ >= count; });
+    }
+
+private:
+    mosquitto* handle_ = nullptr;
+    std::string topic_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool subscribed_ = false;
+    int received_ = 0;
+};
+
+}  // namespace
+
+int main() {
     TestBroker broker;
-    std::string token = broker.registerUser("bench");
+    const std::string token = broker.registerUser("bench");
     im::Client client;
     client.init(broker.appKey(), broker.host(), broker.port());
     client.registerMessageType<NumberedContent>();
@@ -73,35 +137,49 @@ void BM_DeliverThousandMessages(benchmark::State& state) {
     client.setReceiveMessageObserver(recorder);
     bool connected = false;
     client.connect(token, [&](const std::string&) { connected = true; }, nullptr, nullptr);
-    if (!fnd::RunLoop::main().runUntil([&] { return connected; }) ) {
-        state.SkipWithError("the client did not connect");
-        return;
+    if (!fnd::RunLoop::main().runUntil([&] { return connected; })) {
+        std::fprintf(stderr, "the client did not connect\n");
+        return 1;
     }
+    HandWrittenSubscriber byHand(broker, "bench2", broker.registerUser("bench2"));
 
     std::vector<double> delaysMs;
-    for (auto _ : state) {
+    bench::Comparison delivery;
+    delivery.work = "1,000 private messages from the broker to the receive observer";
+    delivery.baselineName = "libmosquitto subscriber by hand, payload unread";
+    delivery.rounds = 9;
+    delivery.roundSeconds = 0.5;
+    delivery.project = [&] {
         recorder->expect(kMessages);
         std::vector<Clock::time_point> sent(kMessages);
-        for (int i = 0; i < kMessages; ++i) {
-            sent[i] = Clock::now();
-            broker.sendPrivate("peer", "bench", "VK:TxtMsg", nlohmann::json{{"n", i}}.dump());
-        }
-        if (!recorder->waitAll(std::chrono::seconds(30))) {
-            state.SkipWithError("messages were lost");
-            return;
-        }
+        double seconds = bench::seconds([&] {
+            for (int i = 0; i < kMessages; ++i) {
+                sent[i] = Clock::now();
+                broker.sendPrivate("peer", "bench", "VK:TxtMsg", nlohmann::json{{"n", i}}.dump());
+            }
+            if (!recorder->waitAll(std::chrono::seconds(30))) throw std::runtime_error("messages were lost");
+        });
         auto arrived = recorder->arrivals();
         for (int i = 0; i < kMessages; ++i)
             delaysMs.push_back(std::chrono::duration<double, std::milli>(arrived[i] - sent[i]).count());
+        return seconds;
+    };
+    delivery.baseline = [&] {
+        byHand.expect();
+        return bench::seconds([&] {
+            for (int i = 0; i < kMessages; ++i)
+                broker.sendPrivate("peer", "bench2", "VK:TxtMsg", nlohmann::json{{"n", i}}.dump());
+            if (!byHand.waitFor(kMessages)) throw std::runtime_error("messages were lost");
+        });
+    };
+    auto result = bench::run(delivery);
+    if (result.project.median > 0 && !delaysMs.empty()) {
+        std::nth_element(delaysMs.begin(), delaysMs.begin() + delaysMs.size() / 2, delaysMs.end());
+        char figure[128];
+        std::snprintf(figure, sizeof figure, "%.0f messages per second, median delay from publish %.2f ms",
+                      kMessages / result.project.median, delaysMs[delaysMs.size() / 2]);
+        bench::note("messages delivered to the app's client", figure);
     }
-    state.SetItemsProcessed(state.iterations() * kMessages);
-    std::nth_element(delaysMs.begin(), delaysMs.begin() + delaysMs.size() / 2, delaysMs.end());
-    state.counters["messages_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kMessages), benchmark::Counter::kIsRate);
-    state.counters["median_delay_ms"] = delaysMs[delaysMs.size() / 2];
+    client.disconnect(false);
+    return 0;
 }
-BENCHMARK(BM_DeliverThousandMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-}  // namespace
-
-BENCHMARK_MAIN();

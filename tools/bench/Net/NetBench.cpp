@@ -1,47 +1,98 @@
-// 1,000 sequential small form posts to the stand-in API server, each waiting for its reply on
-// the main loop, as screens post one after another. All of them should travel over one
-// reused connection: the counters report the connections the client opened and the server saw.
+// 1,000 sequential small form posts to the stand-in API server, each waiting for its reply, as
+// screens post one after another: the app's HTTP client (worker thread, reply handed to the
+// main loop) beside libcurl called by hand on this thread with one reused handle. Both should
+// travel over one reused connection: a note reports the connections the client opened and the
+// server saw.
 
-#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <stdexcept>
+#include <string>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Net/HttpClient.h"
 #include "Tests/Support/Server/ApiServer.h"
+#include "tools/bench/Support/Comparison.h"
 
 namespace {
 
-constexpr int kPostsPerRound = 1000;
+constexpr int kPosts = 1000;
 
-void SequentialSmallPosts(benchmark::State& state) {
-    support::ApiServer server;
-    server.reply("ping", {{"result", 1}, {"msg", "ok"}});
-    fnd::RunLoop& loop = fnd::RunLoop::main();
-    net::HttpClient client;
-    const std::string url = server.apiBase() + "ping";
-
-    for (auto _ : state) {
-        for (int i = 0; i < kPostsPerRound; ++i) {
-            bool done = false, ok = false;
-            client.postForm(url, {{"accountId", 12}, {"accountToken", "t0k3n"}, {"i", i}},
-                            [&](const net::Result& result) {
-                                done = true;
-                                ok = result.ok() && result.response.status == 200;
-                            });
-            if (!loop.runUntil([&] { return done; }, 10) || !ok) {
-                state.SkipWithError("a post failed");
-                return;
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPostsPerRound);
-    state.counters["requests_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kPostsPerRound), benchmark::Counter::kIsRate);
-    state.counters["client_connections_opened"] = static_cast<double>(client.connectionsOpened());
-    state.counters["server_connections_seen"] = server.connectionCount();
+size_t keepBody(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
 }
+
+// The same posts with a blocking libcurl handle kept for the whole run.
+class HandWrittenPoster {
+public:
+    explicit HandWrittenPoster(const std::string& url) : easy_(curl_easy_init()) {
+        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, 15000L);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, keepBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+    }
+    ~HandWrittenPoster() { curl_easy_cleanup(easy_); }
+
+    void post(int i) {
+        const std::string form = "accountId=12&accountToken=t0k3n&i=" + std::to_string(i);
+        body_.clear();
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+        curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, form.c_str());
+        long status = 0;
+        if (curl_easy_perform(easy_) != CURLE_OK ||
+            curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200 || body_.empty())
+            throw std::runtime_error("a hand-written post failed");
+    }
+
+private:
+    CURL* easy_;
+    std::string body_;
+};
 
 }  // namespace
 
-BENCHMARK(SequentialSmallPosts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+int main() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    support::ApiServer server;
+    server.reply("ping", {{"result", 1}, {"msg", "ok"}});
+    fnd::RunLoop& loop = fnd::RunLoop::main();
+    const std::string url = server.apiBase() + "ping";
+    long clientConnections = 0;
+    {
+        net::HttpClient client;
+        HandWrittenPoster byHand(url);
 
-BENCHMARK_MAIN();
+        bench::Comparison posts;
+        posts.work = "1,000 sequential small form posts";
+        posts.baselineName = "libcurl called by hand, blocking, one handle";
+        posts.rounds = 9;
+        posts.roundSeconds = 0.5;
+        posts.project = [&] {
+            return bench::seconds([&] {
+                for (int i = 0; i < kPosts; ++i) {
+                    bool done = false, ok = false;
+                    client.postForm(url, {{"accountId", 12}, {"accountToken", "t0k3n"}, {"i", i}},
+                                    [&](const net::Result& result) {
+                                        done = true;
+                                        ok = result.ok() && result.response.status == 200;
+                                    });
+                    if (!loop.runUntil([&] { return done; }, 10) || !ok) throw std::runtime_error("a post failed");
+                }
+            });
+        };
+        posts.baseline = [&] {
+            return bench::seconds([&] {
+                for (int i = 0; i < kPosts; ++i) byHand.post(i);
+            });
+        };
+        bench::run(posts);
+        clientConnections = client.connectionsOpened();
+    }
+    bench::note("connections for all posts", "the app's client opened " + std::to_string(clientConnections) +
+                                                 ", the server saw " + std::to_string(server.connectionCount()) +
+                                                 " (both clients together)");
+    curl_global_cleanup();
+    return 0;
+}

@@ -104,11 +104,12 @@ void insertHandWritten(sqlite3* db, const std::vector<Row>& rows) {
                              -1, &insert, nullptr),
           db);
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    // The rows outlive each step: their text is bound without copies, as the object store does.
     for (const Row& row : rows) {
-        sqlite3_bind_text(insert, 1, row.owner.data(), static_cast<int>(row.owner.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, row.conversation.data(), static_cast<int>(row.conversation.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, row.content.data(), static_cast<int>(row.content.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, row.kind.data(), static_cast<int>(row.kind.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, row.owner.data(), static_cast<int>(row.owner.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, row.conversation.data(), static_cast<int>(row.conversation.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, row.content.data(), static_cast<int>(row.content.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, row.kind.data(), static_cast<int>(row.kind.size()), SQLITE_STATIC);
         sqlite3_bind_double(insert, 5, row.time);
         sqlite3_bind_int64(insert, 6, row.hasSend);
         check(sqlite3_step(insert), db);
