@@ -54,7 +54,8 @@ DataManager::DataManager() {
     if (auto app = AppDelegate::current()) context = app->managedObjectContext();
 
     auto& client = im::Client::shared();
-    client.init(fnd::Settings::imAppKey(), fnd::Settings::brokerHost(), fnd::Settings::brokerPort());
+    client.init(fnd::Settings::imAppKey(), fnd::Settings::brokerHost(), fnd::Settings::brokerPort(),
+                {fnd::Settings::brokerUsesTLS(), fnd::Settings::brokerCAFile()});
     // The kinds are registered here, before anything can connect, so no message of the four
     // kinds ever arrives undecoded.
     registerMessageKinds();

@@ -44,5 +44,8 @@ bool TCHttpTool::signInExpired(const nlohmann::json& reply) {
 }
 
 bool TCHttpTool::succeeded(const nlohmann::json& reply) {
-    return fnd::json::integer(reply, "result") == 1;
+    // Exactly the number 1 or the text "1": not true, 1.9 or "1; not ok".
+    const nlohmann::json& result = fnd::json::field(reply, "result");
+    if (result.is_string()) return result.get_ref<const std::string&>() == "1";
+    return result.is_number() && result.get<double>() == 1.0;
 }

@@ -30,6 +30,6 @@ public:
 
     // "errorCode" read as an integer is 99.
     static bool signInExpired(const nlohmann::json& reply);
-    // "result" read as an integer is 1: the one successful reply.
+    // "result" is the number 1 or the text "1": the one successful reply.
     static bool succeeded(const nlohmann::json& reply);
 };

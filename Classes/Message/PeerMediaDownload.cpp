@@ -10,6 +10,7 @@ bool PeerMediaDownload::picture(const std::string& relativePath, std::function<v
     if (address.empty()) return false;
     net::RequestOptions options;
     options.timeoutSeconds = kTimeoutSeconds;
+    options.maxBodyBytes = kMaxPictureBytes;  // the transfer stops as soon as it goes over
     net::HttpClient::shared().get(
         address, {},
         [completion = std::move(completion)](const net::Result& result) {

@@ -87,6 +87,12 @@ void ClaMessageViewController::installRefreshControls() {
     });
 }
 
+// A reply bar still open when the screen goes (a sign-out replacing every screen) leaves too.
+ClaMessageViewController::~ClaMessageViewController() {
+    if (commentText_) commentText_->setInputAccessoryView(nullptr);
+    if (commentsView_) commentsView_->removeFromSuperview();
+}
+
 void ClaMessageViewController::viewWillDisappear(bool) {
     removeReplyBar();
 }
@@ -271,8 +277,13 @@ void ClaMessageViewController::buildReplyBar() {
     if (auto window = view()->window()) window->addSubview(commentsView_);
 }
 
+// The field's accessory is the bar that holds the field: let go of it, or the two keep each
+// other alive.
 void ClaMessageViewController::removeReplyBar() {
-    if (commentText_) commentText_->resignFirstResponder();
+    if (commentText_) {
+        commentText_->resignFirstResponder();
+        commentText_->setInputAccessoryView(nullptr);
+    }
     if (commentsView_) commentsView_->removeFromSuperview();
 }
 

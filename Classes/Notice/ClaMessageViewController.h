@@ -34,6 +34,7 @@ public:
 
     // `messType` 2 the class album, 3 the class notices.
     static std::shared_ptr<ClaMessageViewController> create(int64_t classId, int64_t messType);
+    ~ClaMessageViewController() override;
     std::string className() const override { return "ClaMessageViewController"; }
 
     int64_t classId = 0;   // the class whose messages are listed

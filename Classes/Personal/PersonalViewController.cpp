@@ -338,7 +338,7 @@ void PersonalViewController::_initPicViews() {
         button->titleLabel()->setFont(gfx::Font::system(15));
         button->setBackgroundImage(Common::doGetBackgroundImg("but_140x34"));
         button->addAction(
-            [weak = weakSelf<PersonalViewController>(), action](ui::Control&) {
+            [weak = weakSelf<PersonalViewController>(), action = action](ui::Control&) {
                 if (auto self = weak.lock()) ((*self).*action)();
             },
             ui::ControlEvent::TouchUpInside);

@@ -6,6 +6,7 @@
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/SignInSession.h"
+#include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Other/UIImage+Extend.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -296,7 +297,7 @@ void RosterInfoViewController::uploadPhoto(const gfx::Image& image) {
 void RosterInfoViewController::showUploadReply(const nlohmann::json& reply) {
     Common::dismissGlobalHUD();
     // This upload does not read "errorCode": any refusal shows its "msg".
-    if (fnd::json::integer(reply, "result") != 1) {
+    if (!TCHttpTool::succeeded(reply)) {
         Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
         return;
     }

@@ -150,7 +150,7 @@ void StatisticsViewController::loadWithDate(std::optional<fnd::Date> date) {
 
 void StatisticsViewController::showReply(const nlohmann::json& reply) {
     Common::dismissGlobalHUD();
-    if (!fnd::json::boolean(reply, "result")) {
+    if (!TCHttpTool::succeeded(reply)) {
         Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 1);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "Platform/Device/AudioInput.h"
 #include "Platform/Device/AudioSession.h"
+#include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace dev {
@@ -143,10 +144,8 @@ bool AudioRecorder::writeFile(size_t frames) const {
     size_t fromSource = std::min(audio.samples.size(), source_.samples.size());
     std::copy(source_.samples.begin(), source_.samples.begin() + fromSource, audio.samples.begin());
     std::vector<uint8_t> bytes = audio.encode();
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out.flush());
+    // A recording is the user's voice: owner-only, like every file the app writes.
+    return fnd::FileManager::writeFileAtomically(path_, std::string(bytes.begin(), bytes.end()), 0600);
 }
 
 }  // namespace dev

@@ -50,6 +50,11 @@ std::string AppContainer::userDefaultsPath() {
     return FileManager::joinPath(homePath(), "UserDefaults.json");
 }
 
+void AppContainer::tightenToOwnerOnly() {
+    FileManager::tightenDirectory(homePath(), 0700);
+    FileManager::tightenDirectory(documentsPath(), 0700);
+}
+
 void AppContainer::useRoot(std::optional<std::string> path) {
     std::lock_guard lock(rootMutex());
     rootOverride() = std::move(path);

@@ -18,6 +18,10 @@ public:
     // The one file of the user defaults, beside Documents/.
     static std::string userDefaultsPath();
 
+    // Narrows an existing container and its Documents folder, left wider by an earlier
+    // version or by hand, to owner-only. The application does it at launch.
+    static void tightenToOwnerOnly();
+
     // Tests and the simulator: use another container folder; nullopt returns to TOVIRA_HOME.
     // Call UserDefaults::resetStandard() afterwards so the defaults follow.
     static void useRoot(std::optional<std::string> path);

@@ -1,7 +1,6 @@
 #include "Platform/Foundation/FileManager.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -59,15 +58,14 @@ std::optional<std::string> FileManager::readFile(const std::string& path) {
 
 bool FileManager::writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode,
                                       bool durable) {
-    static std::atomic<unsigned> counter{0};
-    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    // mkostemp creates the file exclusively, owner-only, with a name nobody could plant first.
+    std::string temp = path + ".tmp.XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    ::fchmod(fd, mode);
+    bool ok = ::fchmod(fd, mode) == 0;
     const char* data = bytes.data();
     size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
+    while (ok && left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
@@ -81,6 +79,16 @@ bool FileManager::writeFileAtomically(const std::string& path, const std::string
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool FileManager::tightenDirectory(const std::string& path, mode_t mode) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && !(st.st_mode & S_ISVTX);
+    if (ok && (st.st_mode & 07777) != mode) ok = ::fchmod(fd, mode) == 0;
+    ::close(fd);
     return ok;
 }
 

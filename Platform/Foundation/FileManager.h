@@ -26,9 +26,15 @@ public:
     static std::optional<std::string> readFile(const std::string& path);
 
     // Writes to a temporary file beside `path` and renames it over `path`, so a reader sees
-    // the old or the new contents, never half. `durable` also flushes to disk first.
+    // the old or the new contents, never half. `durable` also flushes to disk first. The
+    // temporary file is a new one (never an existing file or a link); the app's files are
+    // owner-only unless asked otherwise.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes,
-                                    mode_t mode = 0644, bool durable = false);
+                                    mode_t mode = 0600, bool durable = false);
+
+    // Narrows an existing folder of ours to `mode`; a link, a file, someone else's folder or a
+    // shared one (sticky, like /tmp) is left as it is. True when the folder has `mode` after.
+    static bool tightenDirectory(const std::string& path, mode_t mode = 0700);
 
     // "a/b" joined with "c" gives "a/b/c" (one slash between them).
     static std::string joinPath(const std::string& folder, const std::string& name);

@@ -16,6 +16,47 @@ int64_t clampToInt64(double value) {
     return static_cast<int64_t>(value);
 }
 
+// Builds the value as nlohmann's own parser does, and stops at the first array or object
+// that would nest deeper than kMaxDepth. The parser itself keeps its nesting on the heap.
+class DepthLimitedBuilder : public nlohmann::json_sax<Value> {
+public:
+    explicit DepthLimitedBuilder(Value& root) : dom_(root, /*allow_exceptions=*/false) {}
+
+    bool failed() const { return tooDeep_ || dom_.is_errored(); }
+
+    bool null() override { return dom_.null(); }
+    bool boolean(bool value) override { return dom_.boolean(value); }
+    bool number_integer(number_integer_t value) override { return dom_.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) override { return dom_.number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) override { return dom_.number_float(value, text); }
+    bool string(string_t& value) override { return dom_.string(value); }
+    bool binary(binary_t& value) override { return dom_.binary(value); }
+    bool start_object(std::size_t elements) override { return enter() && dom_.start_object(elements); }
+    bool key(string_t& value) override { return dom_.key(value); }
+    bool end_object() override { return leave() && dom_.end_object(); }
+    bool start_array(std::size_t elements) override { return enter() && dom_.start_array(elements); }
+    bool end_array() override { return leave() && dom_.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        return dom_.parse_error(position, token, error);
+    }
+
+private:
+    bool enter() {
+        if (++depth_ <= kMaxDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Value> dom_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
 }  // namespace
 
 const Value& field(const Value& object, std::string_view key) {
@@ -100,8 +141,15 @@ Value object(Value&& o, std::string_view key) {
 }
 
 std::optional<Value> parse(std::string_view text) {
-    Value parsed = Value::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::nullopt;
+    Value parsed;
+    DepthLimitedBuilder builder(parsed);
+    bool ok = false;
+    try {
+        ok = Value::sax_parse(text, &builder);
+    } catch (const Value::exception&) {
+        ok = false;  // an object or array too large for the machine
+    }
+    if (!ok || builder.failed()) return std::nullopt;
     return parsed;
 }
 

@@ -38,7 +38,12 @@ inline const Value& object(const Value& o, std::string_view key) { return object
 Value array(Value&& o, std::string_view key);
 Value object(Value&& o, std::string_view key);
 
-// Parses text; nullopt when it is not JSON.
+// The one way JSON from outside the process (replies, messages, stored files) is read.
+// Arrays and objects may nest at most this deep: copying, comparing or writing a value
+// recurses once per level, so deeper text could exhaust the stack.
+constexpr int kMaxDepth = 128;
+
+// Parses text; nullopt when it is not JSON or nests deeper than kMaxDepth.
 std::optional<Value> parse(std::string_view text);
 // Parses text that must hold a JSON object (a server reply); nullopt otherwise.
 std::optional<Value> parseObject(std::string_view text);

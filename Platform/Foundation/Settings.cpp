@@ -35,6 +35,7 @@ const char* Settings::environmentName(Key key) {
     case Key::BrokerHost: return "TOVIRA_BROKER_HOST";
     case Key::BrokerPort: return "TOVIRA_BROKER_PORT";
     case Key::BrokerTLS: return "TOVIRA_BROKER_TLS";
+    case Key::BrokerCAFile: return "TOVIRA_BROKER_CA_FILE";
     }
     return "";
 }
@@ -48,6 +49,7 @@ std::string Settings::defaultValue(Key key) {
     case Key::BrokerHost: return "im.tovira.cn";
     case Key::BrokerPort: return "8883";
     case Key::BrokerTLS: return "1";
+    case Key::BrokerCAFile: return "";
     }
     return "";
 }
@@ -87,5 +89,6 @@ int Settings::brokerPort() {
 }
 
 bool Settings::brokerUsesTLS() { return text::boolValue(value(Key::BrokerTLS)); }
+std::string Settings::brokerCAFile() { return value(Key::BrokerCAFile); }
 
 }  // namespace fnd

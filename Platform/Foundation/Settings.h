@@ -17,6 +17,7 @@ public:
         BrokerHost,      // TOVIRA_BROKER_HOST: messaging broker
         BrokerPort,      // TOVIRA_BROKER_PORT
         BrokerTLS,       // TOVIRA_BROKER_TLS: "1" to speak TLS to the broker, "0" for plain (loopback)
+        BrokerCAFile,    // TOVIRA_BROKER_CA_FILE: certificates the broker's must chain to ("": the system's)
     };
 
     // The API base address: the API host followed by "/jx/api/"; endpoints follow it directly.
@@ -35,6 +36,7 @@ public:
     static std::string brokerHost();
     static int brokerPort();
     static bool brokerUsesTLS();
+    static std::string brokerCAFile();
 
     // The raw value: run-time override, else environment variable, else default.
     static std::string value(Key key);

@@ -206,11 +206,13 @@ int64_t integerValue(std::string_view text) {
                                     : uint64_t(std::numeric_limits<int64_t>::max());
     for (char c : text) {
         if (c < '0' || c > '9') break;
-        magnitude = magnitude * 10 + uint64_t(c - '0');
-        if (magnitude >= limit) {
-            magnitude = limit;  // saturate, as the phone does
+        const uint64_t digit = uint64_t(c - '0');
+        // Saturate, as the phone does, before the next digit could wrap the magnitude.
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
             break;
         }
+        magnitude = magnitude * 10 + digit;
     }
     if (negative) return magnitude == limit ? std::numeric_limits<int64_t>::min() : -int64_t(magnitude);
     return int64_t(magnitude);

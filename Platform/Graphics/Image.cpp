@@ -66,6 +66,15 @@ bool isPng(const std::vector<uint8_t>& b) {
     return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
 }
 
+// The size a PNG's header (its first chunk, IHDR) claims; 0 x 0 when there is no header.
+std::pair<int64_t, int64_t> pngClaimedSize(const std::vector<uint8_t>& b) {
+    auto be32 = [&](size_t at) {
+        return int64_t(b[at]) << 24 | int64_t(b[at + 1]) << 16 | int64_t(b[at + 2]) << 8 | int64_t(b[at + 3]);
+    };
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return {0, 0};
+    return {be32(16), be32(20)};
+}
+
 bool isJpeg(const std::vector<uint8_t>& b) { return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff; }
 
 // "name@2x.png" -> 2, as the phone reads the scale from a file name.
@@ -98,6 +107,11 @@ Image Image::fromSurface(cairo_surface_t* surface, double scale) {
 Image Image::fromData(const std::vector<uint8_t>& bytes) {
     cairo_surface_t* surface = nullptr;
     if (isPng(bytes)) {
+        auto [width, height] = pngClaimedSize(bytes);
+        if (width > kMaxPicturePixels || height > kMaxPicturePixels || width * height > kMaxPicturePixels) {
+            std::cerr << "gfx::Image: a PNG of " << width << " x " << height << " pixels is too large\n";
+            return {};
+        }
         ReadCursor cursor{&bytes};
         surface = cairo_image_surface_create_from_png_stream(readFromVector, &cursor);
         if (!surfaceUsable(surface)) {

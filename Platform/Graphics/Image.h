@@ -14,6 +14,10 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace gfx {
 
+// The most pixels a decoded picture may have: a 48-megapixel camera photo fits; a header that
+// claims 20000 x 20000 (1.6 GB of pixels) is refused before anything is allocated.
+constexpr int64_t kMaxPicturePixels = 50'000'000;
+
 class Image {
 public:
     Image();  // null
@@ -21,7 +25,7 @@ public:
     // A named asset from Resources/ ("01_179", "error.png", "tab_home@2x"...), cached.
     static Image named(const std::string& name);
     static Image fromFile(const std::string& path);
-    static Image fromData(const std::vector<uint8_t>& bytes);  // PNG or JPEG
+    static Image fromData(const std::vector<uint8_t>& bytes);  // PNG or JPEG, up to kMaxPicturePixels
     static Image filled(Size pointSize, Color color, double scale = 2.0);
     // Takes over one reference of an ARGB32 image surface (a failed surface gives a null image).
     static Image fromSurface(cairo_surface_t* surface, double scale);

@@ -1,5 +1,7 @@
 #include "Platform/Graphics/JpegCodec.h"
 
+#include "Platform/Graphics/Image.h"
+
 #include <cairo.h>
 #include <csetjmp>
 #include <cstdio>
@@ -28,6 +30,25 @@ void onError(j_common_ptr info) {
     std::longjmp(err->jump, 1);
 }
 
+// A progressive picture of thousands of tiny scans takes ages to decode; no camera or
+// encoder writes more than a few dozen.
+constexpr int kMaxScans = 500;
+
+struct ScanCounter {
+    jpeg_progress_mgr base;
+    std::jmp_buf* abort;
+    char* message;
+};
+
+void countScans(j_common_ptr info) {
+    auto* counter = reinterpret_cast<ScanCounter*>(info->progress);
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (info->is_decompressor && decompress->input_scan_number > kMaxScans) {
+        std::snprintf(counter->message, JMSG_LENGTH_MAX, "the picture has more than %d scans", kMaxScans);
+        std::longjmp(*counter->abort, 1);
+    }
+}
+
 // Warnings stay quiet; a premature end of data marks the picture as truncated.
 void onMessage(j_common_ptr info, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(info->err);
@@ -42,7 +63,9 @@ cairo_surface_t* decodeJpeg(const std::vector<uint8_t>& bytes, std::string& erro
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
     err.base.emit_message = onMessage;
-    cairo_surface_t* surface = nullptr;
+    // Set after setjmp and read after a jump: volatile, or the jump may see a stale nullptr and
+    // leak the picture.
+    cairo_surface_t* volatile surface = nullptr;
     std::vector<unsigned char> cmykRow;  // declared before setjmp: nothing to unwind on a jump
 
     if (setjmp(err.jump)) {
@@ -52,8 +75,17 @@ cairo_surface_t* decodeJpeg(const std::vector<uint8_t>& bytes, std::string& erro
         return nullptr;
     }
     jpeg_create_decompress(&info);
+    ScanCounter scans{{}, &err.jump, err.message};
+    scans.base.progress_monitor = countScans;
+    info.progress = &scans.base;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    if (int64_t(info.image_width) * info.image_height > kMaxPicturePixels) {
+        error = "a picture of " + std::to_string(info.image_width) + " x " + std::to_string(info.image_height) +
+                " pixels is too large";
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     info.out_color_space = JCS_EXT_BGRA;  // matches Cairo's ARGB32 in little-endian memory
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) info.out_color_space = JCS_CMYK;
     jpeg_start_decompress(&info);

@@ -110,6 +110,7 @@ Image QRCode::image(const std::string& text, double side) { return encode(text).
 std::optional<std::string> QRCode::decode(const Image& image) {
     if (image.isNull()) return std::nullopt;
     const int w = image.pixelWidth(), h = image.pixelHeight();
+    if (int64_t(w) * h > kMaxPicturePixels) return std::nullopt;
     cairo_surface_t* surface = image.surface();
     cairo_surface_flush(surface);
     const unsigned char* pixels = cairo_image_surface_get_data(surface);

@@ -35,10 +35,11 @@ Client::Client() : core_(std::make_shared<ClientCore>()) {}
 
 Client::~Client() { endSession(); }
 
-void Client::init(const std::string& appKey, const std::string& brokerHost, int brokerPort) {
+void Client::init(const std::string& appKey, const std::string& brokerHost, int brokerPort, TlsOptions tls) {
     appKey_ = appKey;
     brokerHost_ = brokerHost;
     brokerPort_ = brokerPort;
+    tls_ = std::move(tls);
 }
 
 void Client::registerMessageType(const std::string& objectName, ContentFactory factory, int persistentFlag) {
@@ -66,7 +67,7 @@ void Client::connect(const std::string& token, std::function<void(const std::str
     session_ = std::make_shared<ClientSession>(
         core_, appKey_, userId_,
         ClientSession::Outcome{std::move(success), std::move(error), std::move(tokenIncorrect)});
-    session_->start(brokerHost_, brokerPort_, token);
+    session_->start(brokerHost_, brokerPort_, token, tls_);
 }
 
 void Client::setReceiveMessageObserver(const std::shared_ptr<ReceiveMessageObserver>& observer,

@@ -22,6 +22,7 @@
 #include "Platform/Messaging/MessageContent.h"
 #include "Platform/Messaging/QuietHours.h"
 #include "Platform/Messaging/ReceiveMessageObserver.h"
+#include "Platform/Messaging/TlsOptions.h"
 
 namespace im {
 
@@ -39,7 +40,9 @@ public:
     Client& operator=(const Client&) = delete;
 
     // The application key names the app's space on the broker; host and port are its address.
-    void init(const std::string& appKey, const std::string& brokerHost, int brokerPort);
+    // `tls` secures the connection (the app passes its settings; a plain connection is for a
+    // broker on this machine).
+    void init(const std::string& appKey, const std::string& brokerHost, int brokerPort, TlsOptions tls = {});
     const std::string& appKey() const { return appKey_; }
 
     // Messages with this object name are decoded into a content made by `factory`; others
@@ -99,6 +102,7 @@ private:
     std::string appKey_;
     std::string brokerHost_;
     int brokerPort_ = 0;
+    TlsOptions tls_;
     std::string deviceToken_;
     std::string userId_;
     bool receivePush_ = true;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Messaging/Envelope.h"
 #include "Platform/Messaging/Topics.h"
 
@@ -52,13 +53,13 @@ ClientSession::ClientSession(std::shared_ptr<ClientCore> core, std::string appKe
 
 ClientSession::~ClientSession() { end(); }
 
-void ClientSession::start(const std::string& host, int port, const std::string& token) {
+void ClientSession::start(const std::string& host, int port, const std::string& token, const TlsOptions& tls) {
     {
         std::lock_guard lock(mutex_);
         work_ = fnd::RunLoop::main().beginWork();
         reportStatus(ConnectionStatus::Connecting);
     }
-    int rc = connection_->start(host, port, userId_, token);
+    int rc = connection_->start(host, port, userId_, token, tls);
     std::lock_guard lock(mutex_);
     if (rc != 0) reportError(ConnectErrorCode::BrokerUnreachable, ConnectionStatus::NetworkUnavailable);
 }
@@ -153,9 +154,9 @@ void ClientSession::received(const std::string& topic, const std::string& payloa
 }
 
 void ClientSession::followSession(const std::string& payload) {
-    auto claim = nlohmann::json::parse(payload, nullptr, false);
-    if (!claim.is_object() || !claim.contains("connection") || !claim["connection"].is_string()) return;
-    if (claim["connection"].get<std::string>() == connectionId_) return;
+    auto claim = fnd::json::parseObject(payload);
+    if (!claim || !fnd::json::field(*claim, "connection").is_string()) return;
+    if (fnd::json::text(*claim, "connection") == connectionId_) return;
     kicked_ = true;
     ready_ = false;
     if (outcomeReported_)
@@ -166,12 +167,16 @@ void ClientSession::followSession(const std::string& payload) {
 }
 
 void ClientSession::followGroups(const std::string& payload) {
-    auto list = nlohmann::json::parse(payload, nullptr, false);
+    auto list = fnd::json::parse(payload);
     std::set<std::string> wanted;
-    if (list.is_array()) {
-        for (const auto& id : list) {
-            if (id.is_string()) wanted.insert(id.get<std::string>());
-            else if (id.is_number_integer()) wanted.insert(id.dump());
+    if (list && list->is_array()) {
+        for (const auto& entry : *list) {
+            std::string id = entry.is_string() ? entry.get<std::string>()
+                             : entry.is_number_integer() ? entry.dump()
+                                                         : std::string();
+            // An id that is not one topic level ("#", "a/b") would subscribe to other topics.
+            if (Topics::isUsableId(id)) wanted.insert(std::move(id));
+            else std::fprintf(stderr, "im: ignored a group id that cannot name a topic\n");
         }
     } else if (!payload.empty()) {
         std::fprintf(stderr, "im: ignored a group list that is not a JSON array\n");
@@ -194,6 +199,10 @@ void ClientSession::deliverEnvelope(const std::string& topic, const std::string&
         std::fprintf(stderr, "im: skipped a message on %s that is not a valid JSON envelope\n", topic.c_str());
         return;
     }
+    if (!fitsTopic(*envelope, topic)) {
+        std::fprintf(stderr, "im: skipped a message on %s whose conversation is not the topic's\n", topic.c_str());
+        return;
+    }
     Message message;
     message.conversationType = static_cast<ConversationType>(envelope->conversationType);
     message.targetId = envelope->targetId;
@@ -203,6 +212,17 @@ void ClientSession::deliverEnvelope(const std::string& topic, const std::string&
     message.messageId = envelope->messageId;
     message.content = core_->registry.decode(envelope->objectName, envelope->content);
     core_->deliver(message);
+}
+
+// A group topic carries only that group's messages; the user's own topic carries private
+// messages, filed under their sender, and system messages.
+bool ClientSession::fitsTopic(const Envelope& envelope, const std::string& topic) const {
+    const auto type = static_cast<ConversationType>(envelope.conversationType);
+    if (auto groupId = Topics::groupIdOf(appKey_, topic))
+        return type == ConversationType::Group && envelope.targetId == *groupId;
+    if (topic != Topics::user(appKey_, userId_)) return false;
+    if (type == ConversationType::Private) return envelope.targetId == envelope.senderUserId;
+    return type == ConversationType::System;
 }
 
 void ClientSession::stopFromNetworkThread() {

@@ -21,6 +21,8 @@
 
 namespace im {
 
+struct Envelope;
+
 class ClientSession : public std::enable_shared_from_this<ClientSession> {
 public:
     struct Outcome {
@@ -33,7 +35,7 @@ public:
     ~ClientSession();
 
     // Main loop. Starts connecting; the outcome arrives on the main loop, once.
-    void start(const std::string& host, int port, const std::string& token);
+    void start(const std::string& host, int port, const std::string& token, const TlsOptions& tls);
     // Main loop. Closes the connection; nothing more is reported.
     void end();
 
@@ -49,6 +51,7 @@ private:
     void followSession(const std::string& payload);
     void followGroups(const std::string& payload);
     void deliverEnvelope(const std::string& topic, const std::string& payload);
+    bool fitsTopic(const Envelope& envelope, const std::string& topic) const;
     void subscribeEverything();
     void becomeReadyIfSubscribed();  // mutex_ held
 

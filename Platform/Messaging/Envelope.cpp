@@ -34,14 +34,15 @@ std::string Envelope::serialize() const {
         {"messageId", messageId},
     };
     // Content that is itself JSON travels as an object; anything else as its text.
-    auto parsed = nlohmann::json::parse(content, nullptr, false);
-    object["content"] = parsed.is_discarded() ? nlohmann::json(content) : parsed;
-    return object.dump();
+    auto parsed = fnd::json::parse(content);
+    object["content"] = parsed ? std::move(*parsed) : nlohmann::json(content);
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<Envelope> Envelope::parse(const std::string& payload) {
-    auto object = nlohmann::json::parse(payload, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) return std::nullopt;
+    auto parsed = fnd::json::parseObject(payload);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& object = *parsed;
     auto name = object.find("objectName");
     if (name == object.end() || !name->is_string()) return std::nullopt;
 

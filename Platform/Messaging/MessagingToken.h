@@ -8,7 +8,8 @@
 namespace im {
 
 struct MessagingToken {
-    // The user id a token names; nothing when it has no '.' or an empty part.
+    // The user id a token names; nothing when it has no '.', an empty part, or a user id that
+    // cannot name a topic (Topics::isUsableId).
     static std::optional<std::string> userIdOf(const std::string& token);
     static std::string make(const std::string& userId, const std::string& secret);
 };

@@ -3,6 +3,7 @@
 #include <mosquitto.h>
 #include <mqtt_protocol.h>
 
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 
@@ -23,9 +24,9 @@ MqttConnection::MqttConnection(const std::string& clientId, Handlers handlers) :
     initialiseLibraryOnce();
     handle_ = mosquitto_new(clientId.c_str(), true, this);
     if (!handle_) throw std::runtime_error("mosquitto_new failed");
+    mosquitto_threaded_set(handle_, true);  // run() drives it; other threads publish and subscribe
     mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
     mosquitto_int_option(handle_, MOSQ_OPT_TCP_NODELAY, 1);
-    mosquitto_reconnect_delay_set(handle_, 1, 10, true);
     mosquitto_connect_v5_callback_set(handle_, &MqttConnection::onConnect);
     mosquitto_disconnect_v5_callback_set(handle_, &MqttConnection::onDisconnect);
     mosquitto_message_v5_callback_set(handle_, &MqttConnection::onMessage);
@@ -35,17 +36,63 @@ MqttConnection::MqttConnection(const std::string& clientId, Handlers handlers) :
 
 MqttConnection::~MqttConnection() {
     stop();
-    if (loopStarted_ && !joined_) mosquitto_loop_stop(handle_, false);
+    if (thread_.joinable()) thread_.join();
     mosquitto_destroy(handle_);
 }
 
 int MqttConnection::start(const std::string& host, int port, const std::string& username,
-                          const std::string& password) {
+                          const std::string& password, const TlsOptions& tls) {
+    if (tls.enabled) {
+        int rc = tls.caFile.empty() ? mosquitto_int_option(handle_, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                                    : mosquitto_tls_set(handle_, tls.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+        // The peer's certificate is verified (1: SSL_VERIFY_PEER), TLS 1.2 at least, and its
+        // names must include the host.
+        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_tls_opts_set(handle_, 1, "tlsv1.2", nullptr);
+        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_tls_insecure_set(handle_, false);
+        if (rc != MOSQ_ERR_SUCCESS) return rc;
+    }
     mosquitto_username_pw_set(handle_, username.c_str(), password.c_str());
     int rc = mosquitto_connect_bind_async(handle_, host.c_str(), port, kKeepAliveSeconds, nullptr);
-    // The thread retries a failed first attempt after the reconnect delay.
-    if (mosquitto_loop_start(handle_) == MOSQ_ERR_SUCCESS) loopStarted_ = true;
+    // The caller hears of a first attempt that failed at once; the thread retries it.
+    lossReported_ = rc != MOSQ_ERR_SUCCESS;
+    thread_ = std::thread([this] { run(); });
     return rc;
+}
+
+void MqttConnection::run() {
+    networkThread_.store(std::this_thread::get_id());
+    int failures = 0;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        int rc = mosquitto_loop(handle_, 1000, 1);
+        if (rc == MOSQ_ERR_SUCCESS) continue;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+        }
+        if (connectedSincePause_) {  // a session was lost: the next attempt comes soon
+            connectedSincePause_ = false;
+            failures = 0;
+        }
+        // The library tells of a lost session itself, but not of an attempt that failed on
+        // the way, a refused TLS handshake among them.
+        if (!lossReported_) {
+            lossReported_ = true;
+            if (handlers_.disconnected) handlers_.disconnected(rc);
+        }
+        if (!pauseBeforeReconnecting(++failures)) break;
+        mosquitto_reconnect_async(handle_);
+    }
+}
+
+bool MqttConnection::pauseBeforeReconnecting(int failures) {
+    // 1, 2, 4, 8, then 10 seconds between attempts.
+    const auto pause = std::chrono::seconds(failures >= 4 ? 10 : 1 << (failures - 1));
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, pause, [this] { return stopping_; });
 }
 
 int MqttConnection::publish(const std::string& topic, const std::string& payload, int qos, bool retain) {
@@ -70,30 +117,33 @@ int MqttConnection::unsubscribe(const std::string& topic) {
 }
 
 void MqttConnection::stop() {
-    mosquitto_disconnect(handle_);  // also tells the thread's loop to end rather than reconnect
-    if (!isNetworkThread() && loopStarted_ && !joined_) {
-        mosquitto_loop_stop(handle_, false);
-        joined_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
+    wake_.notify_all();
+    mosquitto_disconnect(handle_);  // also wakes the thread from waiting on the network
+    if (!isNetworkThread() && thread_.joinable()) thread_.join();
 }
-
-void MqttConnection::noteNetworkThread() { networkThread_.store(std::this_thread::get_id()); }
 
 void MqttConnection::onConnect(mosquitto*, void* self, int rc, int, const mosquitto_property*) {
     auto* connection = static_cast<MqttConnection*>(self);
-    connection->noteNetworkThread();
+    if (rc == 0) {
+        connection->lossReported_ = false;
+        connection->connectedSincePause_ = true;
+    }
     if (connection->handlers_.connected) connection->handlers_.connected(rc);
 }
 
 void MqttConnection::onDisconnect(mosquitto*, void* self, int rc, const mosquitto_property*) {
     auto* connection = static_cast<MqttConnection*>(self);
-    connection->noteNetworkThread();
+    if (connection->lossReported_) return;
+    connection->lossReported_ = true;
     if (connection->handlers_.disconnected) connection->handlers_.disconnected(rc);
 }
 
 void MqttConnection::onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*) {
     auto* connection = static_cast<MqttConnection*>(self);
-    connection->noteNetworkThread();
     if (!connection->handlers_.message) return;
     std::string payload;
     if (message->payload && message->payloadlen > 0)

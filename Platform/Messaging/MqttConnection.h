@@ -1,12 +1,16 @@
 #pragma once
-// One MQTT v5 connection through libmosquitto, with its own network thread that reconnects by
-// itself after a loss until stop(). Every handler runs on that network thread.
+// One MQTT v5 connection through libmosquitto, with a network thread of its own that
+// reconnects by itself after a loss until stop(). Every handler runs on that network thread.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Platform/Messaging/TlsOptions.h"
 
 struct mosquitto;
 struct mosquitto_message;
@@ -18,7 +22,7 @@ class MqttConnection {
 public:
     struct Handlers {
         std::function<void(int reasonCode)> connected;  // every CONNACK; 0 = accepted
-        std::function<void(int rc)> disconnected;       // 0 when asked for by stop()
+        std::function<void(int rc)> disconnected;       // once per loss; 0 when asked for by stop()
         std::function<void(const std::string& topic, const std::string& payload)> message;
         std::function<void(int mid)> subscribed;
         std::function<void(int mid)> published;          // QoS 1 acknowledged
@@ -30,8 +34,10 @@ public:
     MqttConnection& operator=(const MqttConnection&) = delete;
 
     // Starts the network thread and the first attempt. Answers 0 when the attempt is under
-    // way, otherwise the libmosquitto error (the thread keeps retrying all the same).
-    int start(const std::string& host, int port, const std::string& username, const std::string& password);
+    // way, otherwise the libmosquitto error (the thread keeps retrying all the same). TLS
+    // settings that cannot be used (an unreadable certificate file) start nothing.
+    int start(const std::string& host, int port, const std::string& username, const std::string& password,
+              const TlsOptions& tls = {});
 
     // Answer the message id, or -1 when the request could not be queued.
     int publish(const std::string& topic, const std::string& payload, int qos, bool retain);
@@ -50,13 +56,18 @@ private:
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*);
     static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted, const mosquitto_property*);
     static void onPublish(mosquitto*, void* self, int mid, int reasonCode, const mosquitto_property*);
-    void noteNetworkThread();
+    void run();
+    bool pauseBeforeReconnecting(int failures);  // false when stop() came first
 
     mosquitto* handle_ = nullptr;
     Handlers handlers_;
-    std::atomic<bool> loopStarted_{false};
-    std::atomic<bool> joined_{false};
+    std::thread thread_;
     std::atomic<std::thread::id> networkThread_{};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;         // mutex_
+    bool lossReported_ = false;         // network thread: the current loss was handed to `disconnected`
+    bool connectedSincePause_ = false;  // network thread
 };
 
 }  // namespace im

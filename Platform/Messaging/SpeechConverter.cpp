@@ -118,12 +118,14 @@ std::vector<uint8_t> SpeechConverter::amrToWav(const std::vector<uint8_t>& amr) 
     DecoderState decoder;
     if (!decoder.state) return {};
 
+    constexpr size_t kMaxSamples = size_t{kMaxWaveSeconds} * kSampleRate;
     std::vector<int16_t> samples;
     std::array<short, kSamplesPerFrame> frame;
     for (size_t pos = kAmrMagic.size(); pos < amr.size();) {
         int type = (amr[pos] >> 3) & 0x0F;
         int bytes = kFrameBytes[type];
         if (bytes < 0 || amr.size() - pos < size_t(1 + bytes)) return {};  // reserved or truncated
+        if (samples.size() + kSamplesPerFrame > kMaxSamples) return {};
         Decoder_Interface_Decode(decoder.state, amr.data() + pos, frame.data(), 0);
         samples.insert(samples.end(), frame.begin(), frame.end());
         pos += 1 + bytes;

@@ -16,11 +16,13 @@ public:
     static std::vector<uint8_t> wavToAmr(const std::vector<uint8_t>& wave, int channels = 1,
                                          int bitsPerSample = 16);
 
-    // AMR-NB file bytes to a WAVE of 8000 Hz, mono, 16 bits.
+    // AMR-NB file bytes to a WAVE of 8000 Hz, mono, 16 bits. Sound longer than
+    // kMaxWaveSeconds is refused (empty result): one byte of AMR can stand for 20 ms.
     static std::vector<uint8_t> amrToWav(const std::vector<uint8_t>& amr);
 
     static constexpr int kSampleRate = 8000;
     static constexpr int kSamplesPerFrame = 160;  // 20 ms
+    static constexpr int kMaxWaveSeconds = 600;   // far beyond any voice message
 };
 
 }  // namespace im

@@ -87,11 +87,6 @@ const Curl& curl() {
     return library;
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-    static_cast<std::string*>(userData)->append(data, size * count);
-    return size * count;
-}
-
 size_t appendHeader(char* data, size_t size, size_t count, void* userData) {
     auto* headers = static_cast<Headers*>(userData);
     std::string line(data, size * count);
@@ -114,7 +109,22 @@ struct CurlWorker::Active {
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;
     Response response;
+    size_t maxBodyBytes = BodyLimit::kReply;
+    bool bodyTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
+
+    // Keeps the body up to its limit; answering less than was handed ends the transfer.
+    static size_t appendBody(char* data, size_t size, size_t count, void* userData) {
+        auto* active = static_cast<Active*>(userData);
+        const size_t bytes = size * count;
+        if (bytes > active->maxBodyBytes - active->response.body.size()) {
+            active->bodyTooLarge = true;
+            active->response.body.clear();
+            return 0;
+        }
+        active->response.body.append(data, bytes);
+        return bytes;
+    }
 
     ~Active() {
         if (easy) curl().easy_cleanup(easy);
@@ -236,7 +246,13 @@ void CurlWorker::finish(CURL* easy, CURLcode code) {
     connectionsOpened_ += connects;
 
     Result result;
-    if (code == CURLE_OK) {
+    if (active->bodyTooLarge) {
+        long status = 0;
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        result.error = Error{Error::Kind::BadReply,
+                             "the reply is larger than " + std::to_string(active->maxBodyBytes) + " bytes",
+                             static_cast<int>(status)};
+    } else if (code == CURLE_OK) {
         long status = 0;
         curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         active->response.status = static_cast<int>(status);
@@ -274,8 +290,9 @@ std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpT
     curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeout * 1000)));
     curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, request.options.reuseConnection ? 0L : 1L);
     curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, active->errorText);
-    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &active->response.body);
+    active->maxBodyBytes = request.options.maxBodyBytes > 0 ? request.options.maxBodyBytes : BodyLimit::kReply;
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Active::appendBody);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, active.get());
     curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
     curl().easy_setopt(easy, CURLOPT_HEADERDATA, &active->response.headers);
 

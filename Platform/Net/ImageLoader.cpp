@@ -101,6 +101,7 @@ void ImageLoader::download(const std::string& url) {
     if (downloads_.count(url)) return;  // one download serves every target of the address
     RequestOptions options;
     options.timeoutSeconds = timeoutSeconds;
+    options.maxBodyBytes = BodyLimit::kPicture;
     // The completion runs on the main loop and never after the destructor cancelled it.
     downloads_[url] = client_.get(
         url, {}, [this, url](const Result& result) { finished(url, result); }, options);

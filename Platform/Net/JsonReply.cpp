@@ -1,11 +1,11 @@
 #include "Platform/Net/JsonReply.h"
 
+#include "Platform/Foundation/Json.h"
+
 namespace net {
 
 std::optional<nlohmann::json> parseJsonObject(std::string_view body) {
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) return std::nullopt;
-    return parsed;
+    return fnd::json::parseObject(body);
 }
 
 HttpClient::Completion jsonCompletion(std::function<void(const nlohmann::json&)> success,

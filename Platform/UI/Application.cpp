@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/TabBarItem.h"
@@ -45,6 +46,8 @@ void Application::resetForTesting() {
 }
 
 bool Application::launch(const LaunchOptions& options) {
+    // The phone keeps an app's container to the app alone.
+    fnd::AppContainer::tightenToOwnerOnly();
     state_ = ApplicationState::Active;
     auto d = delegate_;
     bool ok = d ? d->didFinishLaunching(*this, options) : true;

@@ -30,7 +30,8 @@ public:
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
     void setDelegate(std::shared_ptr<ApplicationDelegate> d) { delegate_ = std::move(d); }
 
-    // Life-cycle events, as the phone sends them.
+    // Life-cycle events, as the phone sends them. Launching also narrows the app's container
+    // to owner-only.
     bool launch(const LaunchOptions& options = {});
     void resignActive();       // will resign active
     void enterBackground();    // did enter background (resigns first when active)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <zlib.h>
 
 #include "Classes/AppShell/QRPhotoReaderController.h"
 #include "Classes/AppShell/SearchZabarViewController.h"
@@ -20,6 +21,15 @@ namespace {
 
 const nlohmann::json kFoundUser = {{"aId", 500}, {"aNickname", "李老师"}, {"aUsername", "zb500"},
                                    {"ahImgNormal", "/upload/head/500.png"}};
+
+// A sound PNG whose header claims 20000 x 20000 pixels.
+std::vector<uint8_t> pngClaimingTwentyThousandSquared() {
+    std::vector<uint8_t> png = gfx::Image::filled({8, 8}, gfx::Color::whiteColor(), 1).pngData();
+    for (size_t at : {16, 20}) png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x4e, png[at + 3] = 0x20;
+    const uint32_t crc = uint32_t(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) png[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
 
 // The messages tab with a screen standing in for the friend search (the stack's second
 // screen), from which the scanner is pushed.
@@ -169,6 +179,8 @@ TEST_F(ScannerTest, APhotoFromTheLibraryIsReadAndLookedUp) {
     const auto coded = gfx::QRCode::image("2:PH01", 300).pngData();
     fnd::FileManager::writeFileAtomically((library / "相机胶卷" / "a.png").string(), {plain.begin(), plain.end()});
     fnd::FileManager::writeFileAtomically((library / "相机胶卷" / "b.png").string(), {coded.begin(), coded.end()});
+    const auto huge = pngClaimingTwentyThousandSquared();
+    fnd::FileManager::writeFileAtomically((library / "相机胶卷" / "c.png").string(), {huge.begin(), huge.end()});
     dev::PhotoLibrary::setDevicePicturesFolder(library.string());
     dev::PhotoLibrary::authorization().setStatus(dev::AuthorizationStatus::Authorized);
     app.server.reply("getAccountInfoByQCode", {{"result", 1}, {"returnResult", kFoundUser}});
@@ -183,10 +195,12 @@ TEST_F(ScannerTest, APhotoFromTheLibraryIsReadAndLookedUp) {
     auto shown = [&] { return app.ui.visibleViewController()->className(); };
     ASSERT_EQ(shown(), "QRPhotoReaderController");
 
-    app.ui.tapTag(QRPhotoReaderController::kFirstPhotoTag);  // no code: the reader stays
-    app.advance(0.5);
-    EXPECT_EQ(shown(), "QRPhotoReaderController");
-    EXPECT_EQ(app.server.count("getAccountInfoByQCode"), 0);
+    for (int photo : {0, 2}) {  // no code, and a picture too large to read: the reader stays
+        app.ui.tapTag(QRPhotoReaderController::kFirstPhotoTag + photo);
+        app.advance(0.5);
+        EXPECT_EQ(shown(), "QRPhotoReaderController");
+        EXPECT_EQ(app.server.count("getAccountInfoByQCode"), 0);
+    }
 
     app.ui.tapTag(QRPhotoReaderController::kFirstPhotoTag + 1);
     app.advance(0.5);

@@ -4,6 +4,7 @@
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/SignOut.h"
 #include "Classes/AppShell/TCHttpTool.h"
+#include "Platform/Net/RequestOptions.h"
 #include "Tests/Support/App/AppHarness.h"
 
 namespace {
@@ -52,10 +53,59 @@ TEST(TCHttpTool, RepliesReachTheSuccessBlockWhateverTheirResult) {
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.form.at("accountId"), "100");
     EXPECT_EQ(sent.form.at("classId"), "12");
-    EXPECT_TRUE(TCHttpTool::succeeded({{"result", 1}}));
-    EXPECT_FALSE(TCHttpTool::succeeded({{"result", 2}}));
-    EXPECT_FALSE(TCHttpTool::succeeded({{"msg", "x"}}));
-    EXPECT_FALSE(TCHttpTool::succeeded({{"result", nullptr}}));
+}
+
+TEST(TCHttpTool, OnlyTheNumberOneOrTheTextOneIsASuccess) {
+    struct Case {
+        nlohmann::json reply;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {{{"result", 1}}, true},
+        {{{"result", "1"}}, true},
+        {{{"result", 1.0}}, true},
+        {{{"result", 2}}, false},
+        {{{"msg", "x"}}, false},
+        {{{"result", nullptr}}, false},
+        {{{"result", true}}, false},
+        {{{"result", 1.9}}, false},
+        {{{"result", "1; not ok"}}, false},
+        {{{"result", " 1"}}, false},
+        {{{"result", "18446744073709551617"}}, false},  // wraps to 1 when read carelessly
+        {{{"result", 18446744073709551617.0}}, false},
+        {{{"result", nlohmann::json::array({1})}}, false},
+        {nlohmann::json::array({1}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.dump());
+        EXPECT_EQ(TCHttpTool::succeeded(c.reply), c.succeeded);
+    }
+}
+
+TEST(TCHttpTool, HostileRepliesNeitherSignOutNorReachTheSuccessBlock) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        support::ScriptedReply reply;
+        int successes;
+    };
+    const Case cases[] = {
+        // 20 digits that wrap to 99 when read without saturating
+        {"an error code that wraps to 99", support::ScriptedReply::json({{"result", 0}, {"errorCode", "18446744073709551715"}}), 1},
+        {"nesting 100,000 deep", support::ScriptedReply::text(R"({"result":1,"returnResult":)" + deep + "}"), 0},
+        {"a body over the reply limit", support::ScriptedReply::text(std::string(net::BodyLimit::kReply + 1, ' ')), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.server.enqueue("queryAtteList", c.reply);
+        Outcome outcome;
+        post(app, "queryAtteList", outcome);
+        EXPECT_EQ(outcome.successes, c.successes);
+        EXPECT_EQ(outcome.failures, 1 - c.successes);
+        EXPECT_TRUE(app.defaults().boolForKey("is_Login"));
+    }
 }
 
 TEST(TCHttpTool, FailuresReachTheFailureBlockAndLeaveTheSignIn) {

@@ -121,6 +121,35 @@ TEST(SpeechConverter, RefusesWhatIsNotAmr) {
         EXPECT_TRUE(SpeechConverter::amrToWav(bad).empty());
 }
 
+TEST(SpeechConverter, LongSoundFromFewBytesIsCappedNeverWrapped) {
+    // A frame of "no data" is one byte and stands for 20 ms: 7 MB of them would be 2 days of
+    // sound, 2.2 GB of WAVE, a size past the header's 32 bits.
+    const size_t framesAtTheCap = size_t{SpeechConverter::kMaxWaveSeconds} * 50;
+    struct Case {
+        const char* name;
+        size_t frames;
+        bool converted;
+    };
+    const Case cases[] = {
+        {"ten minutes", framesAtTheCap, true},
+        {"one frame more", framesAtTheCap + 1, false},
+        {"two days", size_t{7} << 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> amr = {'#', '!', 'A', 'M', 'R', '\n'};
+        amr.resize(amr.size() + c.frames, uint8_t(15 << 3));
+        std::vector<uint8_t> wave = SpeechConverter::amrToWav(amr);
+        EXPECT_EQ(wave.empty(), !c.converted);
+        if (c.converted) {
+            ASSERT_EQ(wave.size(), 44 + c.frames * 320);
+            auto audio = dev::WaveAudio::parse(wave);
+            ASSERT_TRUE(audio.has_value()) << "the header's sizes agree with the data";
+            EXPECT_DOUBLE_EQ(audio->duration(), SpeechConverter::kMaxWaveSeconds);
+        }
+    }
+}
+
 TEST(SpeechConverter, EveryCutOfAFileIsRefusedOrWholeFrames) {
     std::vector<uint8_t> wave = tone(440, 0.1, 0.3).encode();
     for (size_t n = 0; n < wave.size(); ++n) {

@@ -87,3 +87,52 @@ TEST(JsonReading, ParsingReportsBadTextInsteadOfThrowing) {
     EXPECT_FALSE(json::parseObject("[1]").has_value());
     EXPECT_FALSE(json::parseObject("1").has_value());
 }
+
+// Text from a server or a peer that could stop the app if it were read as it comes.
+TEST(JsonReading, HostileTextIsRefusedLikeMalformedText) {
+    auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& inner) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"arrays as deep as allowed", nested(json::kMaxDepth, "[", "]", "1"), true},
+        {"objects as deep as allowed", nested(json::kMaxDepth, R"({"a":)", "}", "1"), true},
+        {"arrays one level deeper", nested(json::kMaxDepth + 1, "[", "]", "1"), false},
+        {"objects one level deeper", nested(json::kMaxDepth + 1, R"({"a":)", "}", "1"), false},
+        {"an array nested 100,000 deep", nested(100000, "[", "]", ""), false},
+        {"deep nesting inside a reply", R"({"result":1,"returnResult":)" + nested(100000, "[", "]", "") + "}",
+         false},
+        {"deep nesting left open", nested(100000, "[", "", ""), false},
+        {"20,000 empty lists side by side", "[" + [] {
+             std::string lists;
+             for (int i = 0; i < 20000; ++i) lists += "[],";
+             return lists;
+         }() + "[]]", true},
+        {"a number too large for 64 bits", "123456789012345678901234567890", true},
+        {"a number past any double", "1e99999", false},
+        {"text after the value", R"({"result":1} [)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parsed = json::parse(c.text);
+        EXPECT_EQ(parsed.has_value(), c.accepted);
+        if (parsed) {
+            Value copy = *parsed;  // copies and writes recurse: they must still work
+            EXPECT_EQ(copy, *parsed);
+            EXPECT_FALSE(copy.dump().empty());
+        }
+    }
+    // Going deeper inside a value that closes again does not count twice.
+    std::string siblings = "[" + nested(json::kMaxDepth - 1, "[", "]", "1") + "," +
+                           nested(json::kMaxDepth - 1, "[", "]", "2") + "]";
+    EXPECT_TRUE(json::parse(siblings).has_value());
+    EXPECT_FALSE(json::parseObject(R"({"a":)" + nested(json::kMaxDepth, "[", "]", "") + "}").has_value());
+}

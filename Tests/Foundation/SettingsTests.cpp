@@ -11,7 +11,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (Key key : {Key::ApiHost, Key::ImageHost, Key::PointsPageHost, Key::ImAppKey, Key::BrokerHost,
-                        Key::BrokerPort, Key::BrokerTLS}) {
+                        Key::BrokerPort, Key::BrokerTLS, Key::BrokerCAFile}) {
             ::unsetenv(Settings::environmentName(key));
         }
         Settings::clearOverrides();
@@ -27,6 +27,8 @@ TEST_F(SettingsTest, DefaultsBuildTheFixedAddresses) {
               Settings::apiHost() + "/video/pwlqa/index.php?m=Api&c=Recipe&a=getRecipe");
     EXPECT_TRUE(Settings::pointsPageURL().ends_with("/upload/beansNotice/appParent.html"));
     EXPECT_EQ(Settings::apiHost().rfind("https://", 0), 0u);
+    EXPECT_TRUE(Settings::brokerUsesTLS());
+    EXPECT_EQ(Settings::brokerCAFile(), "") << "the system's trusted certificates";
 }
 
 TEST_F(SettingsTest, EnvironmentThenRunTimeOverride) {

@@ -106,6 +106,14 @@ TEST(Text, NumbersToTextAndBack) {
         {"99", 99, 99, true},     {" -12abc", -12, -12, true}, {"3.75", 3, 3.75, true}, {"abc", 0, 0, false},
         {"", 0, 0, false},        {"YES", 0, 0, true},         {"no", 0, 0, false},     {"0", 0, 0, false},
         {"99999999999999999999", INT64_MAX, 1e20, true},
+        // 20 digits that wrap an unsigned 64-bit number to small values when not saturated
+        {"18446744073709551715", INT64_MAX, 1.8446744073709552e19, true},
+        {"18446744073709551617", INT64_MAX, 1.8446744073709552e19, true},
+        {"-18446744073709551617", INT64_MIN, -1.8446744073709552e19, true},
+        {"9223372036854775807", INT64_MAX, 9.2233720368547758e18, true},
+        {"9223372036854775808", INT64_MAX, 9.2233720368547758e18, true},
+        {"-9223372036854775808", INT64_MIN, -9.2233720368547758e18, true},
+        {"-9223372036854775807", -INT64_MAX, -9.2233720368547758e18, true},
     };
     for (const auto& p : parses) {
         SCOPED_TRACE(p.text);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 #include "Platform/Foundation/AppContainer.h"
@@ -120,6 +121,8 @@ TEST_F(UserDefaultsTest, CorruptFileIsMovedAsideAndStartsEmpty) {
         {"not an object", "[1, 2, 3]"},
         {"values of the wrong type", R"({"values": [], "data": {}})"},
         {"bad bytes", R"({"values": {}, "data": {"k": "zz"}})"},
+        {"nested too deep to read safely",
+         R"({"values": {"k": )" + std::string(100000, '[') + std::string(100000, ']') + "}, \"data\": {}}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +211,51 @@ TEST(FileManager, CreatesIntermediatesAndRefusesAFileInTheWay) {
     EXPECT_TRUE(FileManager::removeItem(folder.path + "/a"));
     EXPECT_FALSE(FileManager::fileExists(deep));
     EXPECT_FALSE(FileManager::readFile(deep).has_value());
+}
+
+TEST(FileManager, WritesOwnerOnlyFilesNeverThroughALink) {
+    TemporaryFolder folder;
+    std::string file = folder.path + "/classfile.txt";
+    ASSERT_TRUE(FileManager::writeFileAtomically(file, "first"));
+    EXPECT_EQ(modeOf(file), 0600u) << "owner-only unless asked otherwise";
+
+    // A link planted where the file goes is replaced; the file it points to keeps its contents.
+    std::string victim = folder.path + "/victim";
+    ASSERT_TRUE(FileManager::writeFileAtomically(victim, "untouched", 0644));
+    FileManager::removeItem(file);
+    ASSERT_EQ(::symlink(victim.c_str(), file.c_str()), 0);
+    EXPECT_TRUE(FileManager::writeFileAtomically(file, "second"));
+    EXPECT_EQ(FileManager::readFile(file), "second");
+    EXPECT_EQ(FileManager::readFile(victim), "untouched");
+    EXPECT_EQ(modeOf(victim), 0644u);
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(FileManager::contentsOfDirectory(folder.path), (std::vector<std::string>{"classfile.txt", "victim"}))
+        << "no temporary file is left behind";
+}
+
+TEST(AppContainer, AnExistingContainerIsTightenedToOwnerOnly) {
+    TemporaryFolder folder;
+    std::string home = folder.path + "/home";
+    ASSERT_TRUE(FileManager::createDirectory(home + "/Documents", 0755));
+    ::chmod(home.c_str(), 0755);
+    ::chmod((home + "/Documents").c_str(), 0775);
+    AppContainer::useRoot(home);
+    AppContainer::documentPath("x");
+    EXPECT_EQ(modeOf(home), 0755u) << "an existing folder is left as it is until the app launches";
+    AppContainer::tightenToOwnerOnly();
+    EXPECT_EQ(modeOf(home), 0700u);
+    EXPECT_EQ(modeOf(home + "/Documents"), 0700u);
+
+    // Someone else's folder or a shared one is not ours to narrow.
+    EXPECT_FALSE(FileManager::tightenDirectory("/tmp"));
+    EXPECT_FALSE(FileManager::tightenDirectory(home + "/missing"));
+    ASSERT_EQ(::symlink(home.c_str(), (folder.path + "/link").c_str()), 0);
+    ::chmod(home.c_str(), 0755);
+    EXPECT_FALSE(FileManager::tightenDirectory(folder.path + "/link")) << "a link is not followed";
+    EXPECT_EQ(modeOf(home), 0755u);
+    AppContainer::useRoot(std::nullopt);
 }
 
 TEST(AppContainer, DocumentPathsAndJoins) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <cstdio>
+#include <jpeglib.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -78,6 +81,117 @@ TEST(ImageCodec, BadOrTruncatedDataGivesNullImage) {
     EXPECT_TRUE(Image::fromData(garbageJpeg).isNull());
     EXPECT_TRUE(Image::fromFile("/nonexistent/picture.png").isNull());
     EXPECT_TRUE(Image().pngData().empty());
+}
+
+namespace {
+
+void putBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes[at + i] = uint8_t(value >> (8 * (width - 1 - i)));
+}
+
+// A sound PNG whose header claims another size (the checksum fits the new header).
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = quadrants(8).pngData();
+    putBigEndian(png, 16, width, 4);
+    putBigEndian(png, 20, height, 4);
+    putBigEndian(png, 29, uint32_t(crc32(0, png.data() + 12, 17)), 4);
+    return png;
+}
+
+// A sound JPEG whose frame header claims another size.
+std::vector<uint8_t> jpegClaiming(uint16_t width, uint16_t height) {
+    std::vector<uint8_t> jpeg = quadrants(8).jpegData(0.8);
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) {
+            putBigEndian(jpeg, i + 5, height, 2);
+            putBigEndian(jpeg, i + 7, width, 2);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// A grey 8 x 8 progressive JPEG that sends every coefficient bit by bit: a valid picture
+// of 704 scans, where an encoder writes about ten.
+std::vector<uint8_t> jpegOfManyScans() {
+    std::vector<jpeg_scan_info> script;
+    auto scan = [&](int first, int last, int high, int low) {
+        jpeg_scan_info info{};
+        info.comps_in_scan = 1;
+        info.component_index[0] = 0;
+        info.Ss = first, info.Se = last, info.Ah = high, info.Al = low;
+        script.push_back(info);
+    };
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        scan(coefficient, coefficient, 0, 10);
+        for (int bit = 10; bit > 0; --bit) scan(coefficient, coefficient, bit, bit - 1);
+    }
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.scan_info = script.data();
+    info.num_scans = static_cast<int>(script.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) row[x] = static_cast<unsigned char>(x * 30 + y);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ImageCodec, PicturesClaimingMorePixelsThanAPhotoAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"PNG as it was made", pngClaiming(8, 8), true},
+        {"PNG claiming 20000 x 20000", pngClaiming(20000, 20000), false},
+        {"PNG claiming 1 x 2^31-1", pngClaiming(1, 0x7fffffff), false},
+        {"PNG claiming 2^31-1 squared", pngClaiming(0x7fffffff, 0x7fffffff), false},
+        {"PNG claiming 2^32-1 squared, past a 64-bit product", pngClaiming(0xffffffff, 0xffffffff), false},
+        {"JPEG as it was made", jpegClaiming(8, 8), true},
+        {"JPEG claiming 20000 x 20000", jpegClaiming(20000, 20000), false},
+        {"JPEG claiming 65500 x 65500", jpegClaiming(65500, 65500), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        Image image = Image::fromData(c.bytes);
+        std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image.isNull(), !c.decoded);
+        if (!c.decoded) {
+            EXPECT_NE(message.find("too large"), std::string::npos) << message;
+        }
+    }
+    // A picture at the limit's edge is still read: 8000 x 6000 is a 48-megapixel photo.
+    EXPECT_LE(int64_t{8000} * 6000, gfx::kMaxPicturePixels);
+}
+
+TEST(ImageCodec, AJpegOfHundredsOfScansIsRefused) {
+    testing::internal::CaptureStderr();
+    Image image = Image::fromData(jpegOfManyScans());
+    std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(image.isNull());
+    EXPECT_NE(message.find("more than 500 scans"), std::string::npos) << message;
 }
 
 TEST(ImageCodec, FileNameGivesScale) {

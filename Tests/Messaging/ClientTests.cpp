@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Messaging/Envelope.h"
 #include "Platform/Messaging/UnknownMessageContent.h"
 #include "Tests/Messaging/MessagingTestSupport.h"
 #include "Tests/Support/Broker/TestBroker.h"
@@ -189,6 +190,100 @@ TEST_F(MessagingClient, UnreachableBrokerAnswersAnError) {
     answer = connectAndWait(uninitialised, "u1.secret");
     ASSERT_TRUE(answer.error);
     EXPECT_EQ(*answer.error, im::ConnectErrorCode::NotInitialised);
+}
+
+TEST_F(MessagingClient, WithTlsOnItSignsInOnlyToAVerifiedBroker) {
+    const std::string token = broker.registerUser("u1");
+    struct Case {
+        const char* name;
+        std::string host;
+        int port;
+        im::TlsOptions tls;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"the TLS listener, its certificate trusted", "127.0.0.1", broker.tlsPort(), broker.tls(), true},
+        {"a plain listener while TLS is on", "127.0.0.1", broker.port(), broker.tls(), false},
+        // "127.1" reaches 127.0.0.1 too, but is not the name the certificate gives
+        {"a host the certificate does not name", "127.1", broker.tlsPort(), broker.tls(), false},
+        {"the same host over plain MQTT", "127.1", broker.port(), {}, true},
+        {"only the system's certificates trusted", "127.0.0.1", broker.tlsPort(), {true, ""}, false},
+        {"a certificate file that is not there", "127.0.0.1", broker.tlsPort(), {true, "/nonexistent/ca.pem"}, false},
+        {"plain MQTT to the TLS listener", "127.0.0.1", broker.tlsPort(), {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        im::Client other;
+        auto observed = std::make_shared<RecordingStatusObserver>();
+        other.setConnectionStatusObserver(observed);
+        other.init(broker.appKey(), c.host, c.port, c.tls);
+        auto answer = connectAndWait(other, token);
+        ASSERT_TRUE(answer.answered);
+        EXPECT_EQ(answer.userId, c.connects ? "u1" : "");
+        if (!c.connects) {
+            ASSERT_TRUE(answer.error);
+            EXPECT_EQ(*answer.error, im::ConnectErrorCode::BrokerUnreachable);
+            EXPECT_FALSE(observed->saw(ConnectionStatus::Connected));
+        }
+        other.logout();
+    }
+}
+
+TEST_F(MessagingClient, IdsThatCouldNameOtherTopicsAreRefused) {
+    // A token whose user id is a wildcard or a path is refused before anything is sent.
+    for (const char* token : {"#.secret", "+.secret", "u1/groups.secret", "u1/+.secret", "a\x01b.secret"}) {
+        SCOPED_TRACE(token);
+        auto answer = connectAndWait(client, token);
+        EXPECT_TRUE(answer.tokenIncorrect);
+    }
+    // Group ids from the server that are not one topic level are not subscribed: "#" would
+    // bring every group's messages.
+    broker.setGroups("u1", {"#", "+", "g7/x", "", "g7"});
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(connectAndWait(client, broker.registerUser("u1")).userId, "u1");
+    broker.sendGroup("u3", "g8", "VK:TxtMsg", R"({"content":"another group"})");
+    broker.sendGroup("u3", "g7", "VK:TxtMsg", R"({"content":"my group"})");
+    auto got = receiver->waitFor(1);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message.targetId, "g7");
+    EXPECT_EQ(receiver->waitFor(2, std::chrono::milliseconds(300)).size(), 1u);
+    EXPECT_NE(log.find("ignored a group id that cannot name a topic"), std::string::npos) << log;
+}
+
+TEST_F(MessagingClient, MessagesWhoseConversationIsNotTheirTopicsAreSkipped) {
+    broker.setGroups("u1", {"g7"});
+    ASSERT_EQ(connectAndWait(client, broker.registerUser("u1")).userId, "u1");
+    const std::string mine = std::string(TestBroker::kAppKey) + "/user/u1";
+    const std::string group = std::string(TestBroker::kAppKey) + "/group/g7";
+    auto envelope = [](int type, const std::string& sender, const std::string& target) {
+        im::Envelope e;
+        e.objectName = "VK:TxtMsg";
+        e.content = R"({"content":"forged"})";
+        e.conversationType = type;
+        e.senderUserId = sender;
+        e.targetId = target;
+        return e.serialize();
+    };
+    const std::pair<const char*, std::pair<std::string, std::string>> forged[] = {
+        {"a group message on the user's own topic", {mine, envelope(3, "u3", "g7")}},
+        {"a private message filed under someone else", {mine, envelope(1, "u2", "u9")}},
+        {"a message of a kind of conversation the app has not", {mine, envelope(2, "u2", "u2")}},
+        {"a group topic carrying another group", {group, envelope(3, "u3", "g8")}},
+        {"a group topic carrying a private message", {group, envelope(1, "u3", "u3")}},
+        {"content nested 100,000 deep",
+         {mine, R"({"objectName":"VK:TxtMsg","conversationType":1,"content":)" + std::string(100000, '[') +
+                    std::string(100000, ']') + "}"}},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& [name, message] : forged) broker.publishRaw(message.first, message.second);
+    broker.sendPrivate("u2", "u1", "VK:TxtMsg", R"({"content":"genuine"})");
+    auto got = receiver->waitFor(1);
+    EXPECT_EQ(receiver->waitFor(2, std::chrono::milliseconds(300)).size(), 1u);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<TextContent>(got[0].message.content)->content, "genuine");
+    EXPECT_NE(log.find("whose conversation is not the topic's"), std::string::npos) << log;
 }
 
 TEST_F(MessagingClient, LogoutClearsBothObservers) {

@@ -158,7 +158,9 @@ TEST_F(HttpClientTest, FailuresReachTheCompletionOnTheMainLoop) {
         std::optional<Result> got;
         bool onLoopThread = false;
         net::RequestOptions options;
-        options.timeoutSeconds = 0.3;
+        // Only the time-out case waits for the time-out; the others fail on their own, however
+        // slow a sanitizer build makes the server.
+        options.timeoutSeconds = c.kind == Error::Kind::TimedOut ? 0.3 : 15;
         client.postForm(url, {{"a", 1}}, [&](const Result& result) {
             got = result;
             onLoopThread = loop.isLoopThread();
@@ -250,3 +252,39 @@ TEST_F(HttpClientTest, JsonReplyThatIsNotAnObjectIsAFailure) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, BodiesLargerThanTheirKindAllowsFailWithoutBeingKept) {
+    struct Case {
+        const char* name;
+        size_t bodyBytes;
+        size_t limit;  // 0: the default, a JSON reply's
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a reply at the default limit", net::BodyLimit::kReply, 0, true},
+        {"a reply one byte over the default limit", net::BodyLimit::kReply + 1, 0, false},
+        {"a voice message at its limit", net::BodyLimit::kVoice, net::BodyLimit::kVoice, true},
+        {"a voice message one byte over", net::BodyLimit::kVoice + 1, net::BodyLimit::kVoice, false},
+        {"a small limit", 1000, 999, false},
+        {"an empty body under any limit", 0, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply("download", ScriptedReply::text(std::string(c.bodyBytes, 'x'), "application/octet-stream"));
+        net::RequestOptions options;
+        options.maxBodyBytes = c.limit;
+        Result got = postAndWait("download", {}, options);
+        EXPECT_EQ(got.ok(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(got.response.body.size(), c.bodyBytes);
+        } else {
+            ASSERT_TRUE(got.error.has_value());
+            EXPECT_EQ(got.error->kind, Error::Kind::BadReply) << got.error->message;
+            EXPECT_EQ(got.error->status, 200);
+            EXPECT_TRUE(got.response.body.empty());
+        }
+    }
+    // The connection is still good for the next request.
+    server.reply("ping", {{"result", 1}});
+    EXPECT_TRUE(postAndWait("ping", {}).ok());
+}

@@ -176,4 +176,18 @@ TEST(Statistics, RefusedAndFailedRepliesKeepThePage) {
     screen->loadWithDate(screen->curDate());
     app.runUntilIdle();
     EXPECT_EQ(app.ui.toastText().value_or(""), "网络有问题");
+
+    // A full reply whose "result" is anything but 1 or "1" is a refusal too.
+    for (const nlohmann::json& result : {nlohmann::json(true), nlohmann::json(1.9), nlohmann::json("1; not ok"),
+                                         nlohmann::json("18446744073709551617")}) {
+        SCOPED_TRACE(result.dump());
+        auto body = reply(week(day("2026-06-10", 20, 18, "09:00:00", "10:00:00")));
+        body["result"] = result;
+        body["msg"] = "不是成功";
+        app.server.reply("queryClassStatistics", body);
+        screen->loadWithDate(screen->curDate());
+        app.runUntilIdle();
+        EXPECT_EQ(app.ui.toastText().value_or(""), "不是成功");
+        EXPECT_FALSE(screen->page());
+    }
 }

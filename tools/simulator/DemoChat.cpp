@@ -83,7 +83,8 @@ DemoChat::DemoChat(const std::string& user, const std::string& password) {
     std::random_device random;
     connection_ = std::make_unique<im::MqttConnection>("tovira-simulator-" + std::to_string(random() % 100000),
                                                        im::MqttConnection::Handlers{});
-    connection_->start(fnd::Settings::brokerHost(), fnd::Settings::brokerPort(), user, password);
+    connection_->start(fnd::Settings::brokerHost(), fnd::Settings::brokerPort(), user, password,
+                       {fnd::Settings::brokerUsesTLS(), fnd::Settings::brokerCAFile()});
 }
 
 DemoChat::~DemoChat() {

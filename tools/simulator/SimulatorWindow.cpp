@@ -45,6 +45,8 @@ SimulatorWindow::~SimulatorWindow() {
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL itself (its connection to the session bus among it) ends with the last subsystem.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 SDL_Rect SimulatorWindow::phoneRect(double* zoomOut) const {

@@ -49,8 +49,10 @@ AppHarness::AppHarness(unsigned options) : loop(fnd::RunLoop::main()), container
     if (options & Broker) {
         broker = std::make_unique<TestBroker>();
         fnd::Settings::setOverride(fnd::Settings::Key::BrokerHost, broker->host());
-        fnd::Settings::setOverride(fnd::Settings::Key::BrokerPort, std::to_string(broker->port()));
-        fnd::Settings::setOverride(fnd::Settings::Key::BrokerTLS, "0");
+        // The app speaks TLS to the broker, as it does by default.
+        fnd::Settings::setOverride(fnd::Settings::Key::BrokerPort, std::to_string(broker->tlsPort()));
+        fnd::Settings::setOverride(fnd::Settings::Key::BrokerTLS, "1");
+        fnd::Settings::setOverride(fnd::Settings::Key::BrokerCAFile, broker->tls().caFile);
         fnd::Settings::setOverride(fnd::Settings::Key::ImAppKey, broker->appKey());
     }
     if (!(options & NotLaunched)) launch();

@@ -106,6 +106,39 @@ int runProgram(const std::vector<std::string>& arguments, const std::filesystem:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// One certificate and key for every broker of this process, made once with openssl: an
+// elliptic-curve key takes milliseconds. The certificate is its own authority.
+class BrokerCertificate {
+public:
+    static const BrokerCertificate& shared() {
+        static BrokerCertificate certificate;
+        return certificate;
+    }
+    std::filesystem::path certificateFile() const { return folder_ / "broker-cert.pem"; }
+    std::filesystem::path keyFile() const { return folder_ / "broker-key.pem"; }
+
+private:
+    BrokerCertificate() {
+        char folderTemplate[] = "/tmp/tovira-broker-cert-XXXXXX";
+        if (!::mkdtemp(folderTemplate)) throw std::runtime_error("TestBroker: no folder for the certificate");
+        folder_ = folderTemplate;
+        int status = runProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                                 "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj",
+                                 "/CN=tovira test broker", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                 keyFile().string(), "-out", certificateFile().string()},
+                                folder_ / "openssl.log");
+        if (status != 0)
+            throw std::runtime_error("TestBroker: openssl could not make a certificate: " +
+                                     readFile(folder_ / "openssl.log"));
+        ::chmod(keyFile().c_str(), 0600);
+    }
+    ~BrokerCertificate() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::filesystem::path folder_;
+};
+
 }  // namespace
 
 struct TestBroker::Acks {
@@ -152,8 +185,15 @@ TestBroker::~TestBroker() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+im::TlsOptions TestBroker::tls() const {
+    return {true, BrokerCertificate::shared().certificateFile().string()};
+}
+
 void TestBroker::writeConfig() {
     port_ = freeLoopbackPort();
+    do tlsPort_ = freeLoopbackPort();
+    while (tlsPort_ == port_);
+    const auto& certificate = BrokerCertificate::shared();
     std::ostringstream acl;
     acl << "pattern read " << appKey_ << "/user/%u\n"
         << "pattern read " << appKey_ << "/user/%u/groups\n"
@@ -167,6 +207,10 @@ void TestBroker::writeConfig() {
     if (::geteuid() == 0) config << "user root\n";  // otherwise it would switch to "mosquitto"
     config << "per_listener_settings false\n"
            << "listener " << port_ << " 127.0.0.1\n"
+           << "listener " << tlsPort_ << " 127.0.0.1\n"
+           << "certfile " << certificate.certificateFile().string() << "\n"
+           << "keyfile " << certificate.keyFile().string() << "\n"
+           << "tls_version tlsv1.2\n"
            << "allow_anonymous false\n"
            << "password_file " << (folder_ / "passwd").string() << "\n"
            << "acl_file " << (folder_ / "acl").string() << "\n"
@@ -191,7 +235,7 @@ void TestBroker::start() {
     if (rc != 0) throw std::runtime_error("TestBroker: cannot start " + program);
 
     auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!acceptsConnections(port_)) {
+    while (!acceptsConnections(port_) || !acceptsConnections(tlsPort_)) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;

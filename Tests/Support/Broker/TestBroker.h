@@ -8,6 +8,10 @@
 //   client.init(TestBroker::kAppKey, broker.host(), broker.port());
 //   broker.sendPrivate("u2", "u1", "VK:TxtMsg", R"({"content":"hi"})");
 //
+// It listens twice: port() speaks plain MQTT, tlsPort() TLS with a certificate made for this
+// test run (openssl; it names 127.0.0.1 only). Clients that speak TLS trust tls().caFile;
+// the app under AppHarness connects that way.
+//
 // Users sign in with user name = user id and password = token (a password file made with
 // mosquitto_passwd; anonymous clients are refused). An access list lets a user read only
 // their own topics and the group topics, and write only their own session topic.
@@ -20,6 +24,8 @@
 #include <vector>
 
 #include <sys/types.h>
+
+#include "Platform/Messaging/TlsOptions.h"
 
 namespace im {
 class MqttConnection;
@@ -37,6 +43,9 @@ public:
     std::string host() const { return "127.0.0.1"; }
     int port() const { return port_; }
     const std::string& appKey() const { return appKey_; }
+    // The TLS listener, and what a client needs to verify it.
+    int tlsPort() const { return tlsPort_; }
+    im::TlsOptions tls() const;
 
     // Adds the user (or gives a new token) and answers the token once the broker takes it.
     std::string registerUser(const std::string& userId);
@@ -72,6 +81,7 @@ private:
     std::string appKey_;
     std::filesystem::path folder_;
     int port_ = 0;
+    int tlsPort_ = 0;
     pid_t pid_ = -1;
     std::string serverPassword_;
     std::map<std::string, std::string> tokens_;  // user id -> token

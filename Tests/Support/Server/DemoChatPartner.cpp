@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Settings.h"
 #include "Platform/Messaging/Envelope.h"
 #include "Platform/Messaging/MqttConnection.h"
@@ -47,8 +49,9 @@ DemoChatPartner::DemoChatPartner(const std::string& user, const std::string& pas
                                  const std::filesystem::path& repliesFolder)
     : appKey_(fnd::Settings::imAppKey()) {
     std::ifstream follow(repliesFolder / "queryMyFollowList.json");
-    const auto list = nlohmann::json::parse(follow, nullptr, false);
-    if (list.is_object() && list.contains("returnResult") && list["returnResult"].is_array())
+    const auto list = fnd::json::parseObject(std::string(std::istreambuf_iterator<char>(follow), {})).value_or(
+        nlohmann::json::object());
+    if (list.contains("returnResult") && list["returnResult"].is_array())
         for (const auto& person : list["returnResult"])
             if (person.is_object() && person.value("aUnionCode", "") != "")
                 people_[person.value("aUnionCode", "")] = {person.value("aNickname", ""),
@@ -63,7 +66,8 @@ DemoChatPartner::DemoChatPartner(const std::string& user, const std::string& pas
     handlers.message = [this](const std::string& topic, const std::string& payload) { heard(topic, payload); };
     connection_ = std::make_unique<im::MqttConnection>("tovira-demo-partners-" + std::to_string(random() % 100000),
                                                        std::move(handlers));
-    connection_->start(fnd::Settings::brokerHost(), fnd::Settings::brokerPort(), user, password);
+    connection_->start(fnd::Settings::brokerHost(), fnd::Settings::brokerPort(), user, password,
+                       {fnd::Settings::brokerUsesTLS(), fnd::Settings::brokerCAFile()});
     answering_ = std::thread([this] { answerLater(); });
 }
 
