@@ -29,7 +29,7 @@ std::shared_ptr<FindViewController> openSearch(AppHarness& app) {
 }
 
 void search(AppHarness& app, FindViewController& find, const std::string& keyword) {
-    if (!keyword.empty()) ASSERT_TRUE(app.ui.type(find.mySearchBar()->searchField(), keyword));
+    if (!keyword.empty()) { ASSERT_TRUE(app.ui.type(find.mySearchBar()->searchField(), keyword)); }
     ASSERT_TRUE(app.ui.pressReturn(find.mySearchBar()->searchField()));
     app.runUntilIdle();
 }

@@ -111,7 +111,7 @@ TEST_F(BubbleFixture, TextBubblesGrowWithTheirText) {
         EXPECT_GT(text.width, 0);
         EXPECT_LE(text.width, S - 130) << texts[i];
         EXPECT_GE(text.height, previous.height) << texts[i];
-        if (i < 2) EXPECT_GT(text.width, previous.width) << texts[i];
+        if (i < 2) { EXPECT_GT(text.width, previous.width) << texts[i]; }
         previous = text;
 
         const gfx::Rect bubble = mine->textContentImage->frame();

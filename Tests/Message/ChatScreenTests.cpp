@@ -65,7 +65,7 @@ struct ChatScreen : chattest::ReceiverFixture {
     }
     // A recording of `seconds` held on the hold-to-talk button, from the microphone's file.
     void holdToTalk(double seconds) {
-        if (!chat->toolView->inVoiceMode()) ASSERT_TRUE(app.ui.tap(chat->toolView->voiceChangeButton));
+        if (!chat->toolView->inVoiceMode()) { ASSERT_TRUE(app.ui.tap(chat->toolView->voiceChangeButton)); }
         ASSERT_TRUE(app.ui.longPressBegin(chat->toolView->sendVoiceButton));
         app.advance(seconds);
     }
@@ -165,7 +165,7 @@ TEST_F(ChatScreen, ATeacherChatsWithTextPicturesAndVoiceAndEachMessageIsConfirme
     waitForAnnouncements(2);
     EXPECT_EQ(shown(), (std::vector<std::string>{"time", "get:0", "send:0", "send:1", "send:2", "get:0"}));
     for (auto& row : rows("u7"))
-        if (row->isSendOrGet() == "send") EXPECT_EQ(row->hasSend(), 1) << row->messageType();
+        if (row->isSendOrGet() == "send") { EXPECT_EQ(row->hasSend(), 1) << row->messageType(); }
     EXPECT_EQ(app.server.count("sendMessage"), 3);
     app.screenshot("chat-screen");
 }

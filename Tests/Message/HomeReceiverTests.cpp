@@ -158,7 +158,7 @@ TEST_F(ReceiverFixture, PictureOfAnImageMessageIsFetchedOnlyFromTheImageHostWith
         EXPECT_EQ(image->imageSmallUri(), c.path);
         EXPECT_EQ(image->imageUri(), "/pics/large.png");
         EXPECT_EQ(image->imageData() == png, c.stored) << c.path;
-        if (!c.stored) EXPECT_TRUE(image->imageData().empty()) << c.path;
+        if (!c.stored) { EXPECT_TRUE(image->imageData().empty()) << c.path; }
         EXPECT_EQ(messages[2 * i + 1]->content(), c.path) << "the text after it waits for the picture";
     }
     EXPECT_EQ(app.server.count("/pics/ok.png"), 1);

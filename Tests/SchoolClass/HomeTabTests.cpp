@@ -221,8 +221,9 @@ TEST(HomeTab, UpdatePromptAsksTheVersionAndInstallsOnTheRightAnswer) {
         home->alertViewClickedButtonAtIndex(*alert, answer.index);
         const auto& opened = ui::Application::shared().openedURLs();
         ASSERT_EQ(opened.size(), before + (answer.opens ? 1 : 0));
-        if (answer.opens)
+        if (answer.opens) {
             EXPECT_EQ(opened.back(), "itms-services://?action=download-manifest&url=https://dl.example.cn/app.plist");
+        }
     }
     myDic = nlohmann::json::object();
 }

@@ -1,5 +1,7 @@
 #include "tools/simulator/SimulatorWindow.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -13,6 +15,8 @@ namespace {
 gfx::Size phoneSize() { return ui::Screen::size(); }
 
 double layoutWidth() { return phoneSize().width + SimulatorWindow::kPanelWidth; }
+
+constexpr const char* kBusLibrary = "libdbus-1.so.3";
 
 }  // namespace
 
@@ -36,6 +40,8 @@ SimulatorWindow::SimulatorWindow() {
         throw std::runtime_error(std::string("cannot draw in the simulator's window: ") + SDL_GetError());
     }
     SDL_StartTextInput();
+    // Keeps the session-bus library SDL may have loaded mapped past SDL_Quit (see below).
+    dlopen(kBusLibrary, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 SimulatorWindow::~SimulatorWindow() {
@@ -46,7 +52,19 @@ SimulatorWindow::~SimulatorWindow() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL itself (its connection to the session bus among it) ends with the last subsystem.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+        releaseSessionBusTables();
+    }
+}
+
+// SDL closes its session-bus connection at SDL_Quit but never frees the bus library's
+// process-wide tables; with no connection left they can go.
+void SimulatorWindow::releaseSessionBusTables() {
+    void* bus = dlopen(kBusLibrary, RTLD_LAZY | RTLD_NOLOAD);
+    if (!bus) return;
+    if (auto shutdown = reinterpret_cast<void (*)()>(dlsym(bus, "dbus_shutdown"))) shutdown();
+    dlclose(bus);
 }
 
 SDL_Rect SimulatorWindow::phoneRect(double* zoomOut) const {

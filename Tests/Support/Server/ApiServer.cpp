@@ -221,7 +221,7 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
         return;
     }
     if (reply->drop) {
-        dropConnection(recorded.remotePort);
+        cutOff(response);
         return;
     }
     response.status = reply->statusCode;
@@ -295,14 +295,15 @@ bool ApiServer::serveFile(const RecordedRequest& request, httplib::Response& res
     return true;
 }
 
-void ApiServer::dropConnection(int remotePort) {
-    // The headers and the start of the body, then nothing: the client sees a reply cut off.
-    static const std::string partial =
-        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 64\r\n\r\n{\"result\":";
-    for (int socket : connectionSockets(port_, remotePort)) {
-        ::send(socket, partial.data(), partial.size(), MSG_NOSIGNAL);
-        shutDownSocket(socket);
-    }
+void ApiServer::cutOff(httplib::Response& response) {
+    // The headers and the start of the body, then the connection ends: the client sees a reply
+    // cut off. The server's own writer ends it, so no other socket is ever touched.
+    static const std::string partial = "{\"result\":";
+    response.status = 200;
+    response.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+        sink.write(partial.data(), partial.size());
+        return false;
+    });
 }
 
 bool ApiServer::waitUnlessStopping(double seconds) {

@@ -86,7 +86,7 @@ private:
     RecordedRequest record(const httplib::Request& request, const httplib::ContentReader* reader);
     ScriptedReply replyFor(const RecordedRequest& request);
     bool serveFile(const RecordedRequest& request, httplib::Response& response);
-    void dropConnection(int remotePort);
+    static void cutOff(httplib::Response& response);
     bool waitUnlessStopping(double seconds);
 
     std::unique_ptr<httplib::Server> server_;
