@@ -1,6 +1,7 @@
 #include "tools/simulator/SimulatorWindow.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@ namespace {
 gfx::Size phoneSize() { return ui::Screen::size(); }
 
 double layoutWidth() { return phoneSize().width + SimulatorWindow::kPanelWidth; }
-
-constexpr const char* kBusLibrary = "libdbus-1.so.3";
 
 }  // namespace
 
@@ -40,11 +39,10 @@ SimulatorWindow::SimulatorWindow() {
         throw std::runtime_error(std::string("cannot draw in the simulator's window: ") + SDL_GetError());
     }
     SDL_StartTextInput();
-    // Keeps the session-bus library SDL may have loaded mapped past SDL_Quit (see below).
-    dlopen(kBusLibrary, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 SimulatorWindow::~SimulatorWindow() {
+    keepLoadedLibrariesMapped();
     SDL_StopTextInput();
     if (phoneTexture_) SDL_DestroyTexture(phoneTexture_);
     if (panelTexture_) SDL_DestroyTexture(panelTexture_);
@@ -52,19 +50,20 @@ SimulatorWindow::~SimulatorWindow() {
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL itself (its connection to the session bus among it) ends with the last subsystem.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
-        releaseSessionBusTables();
-    }
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-// SDL closes its session-bus connection at SDL_Quit but never frees the bus library's
-// process-wide tables; with no connection left they can go.
-void SimulatorWindow::releaseSessionBusTables() {
-    void* bus = dlopen(kBusLibrary, RTLD_LAZY | RTLD_NOLOAD);
-    if (!bus) return;
-    if (auto shutdown = reinterpret_cast<void (*)()>(dlsym(bus, "dbus_shutdown"))) shutdown();
-    dlclose(bus);
+// The libraries SDL loaded for the display (X11, the session bus, input methods) keep tables
+// for the whole process that SDL_Quit does not free; it unloads the libraries instead, and
+// the leak checker then sees those tables as lost. Kept mapped until exit, they stay theirs.
+void SimulatorWindow::keepLoadedLibrariesMapped() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void*) {
+            if (library->dlpi_name && *library->dlpi_name)
+                dlopen(library->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 SDL_Rect SimulatorWindow::phoneRect(double* zoomOut) const {

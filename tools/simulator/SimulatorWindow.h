@@ -37,7 +37,7 @@ public:
     void setTextInputRect(const gfx::Rect& inPhone);
 
 private:
-    static void releaseSessionBusTables();
+    static void keepLoadedLibrariesMapped();
     // The phone's rectangle in window coordinates and the zoom (window units per point).
     SDL_Rect phoneRect(double* zoom = nullptr) const;
     void upload(SDL_Texture*& texture, const gfx::Canvas& pixels);
