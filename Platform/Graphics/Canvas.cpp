@@ -1,9 +1,11 @@
 #include "Platform/Graphics/Canvas.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace gfx {
@@ -11,6 +13,50 @@ namespace gfx {
 namespace {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct PixelMemory {
+    void* start;
+    size_t length;
+};
+
+void releasePixels(void* memory) {
+    auto* pixels = static_cast<PixelMemory*>(memory);
+    munmap(pixels->start, pixels->length);
+    delete pixels;
+}
+
+// A window's frame is drawn many times over: its pixels are taken from the system in large
+// pages where it has them, so the first frame does not fault its few megabytes in one small page
+// at a time. Falls back to an ordinary image surface.
+cairo_surface_t* createFrameSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const size_t bytes = static_cast<size_t>(stride) * height;
+    if (stride <= 0 || bytes < kHugePage) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    // Room to start on a large-page boundary.
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    auto address = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (address + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > address) munmap(mapped, aligned - address);
+    const uintptr_t end = aligned + length, mappedEnd = address + length + kHugePage;
+    if (mappedEnd > end) munmap(reinterpret_cast<void*>(end), mappedEnd - end);
+    void* start = reinterpret_cast<void*>(aligned);
+    madvise(start, length, MADV_POPULATE_WRITE);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(start),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    static cairo_user_data_key_t pixelsKey;
+    auto* memory = new PixelMemory{start, length};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &pixelsKey, memory, releasePixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        releasePixels(memory);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    return surface;
+}
 
 }  // namespace
 
@@ -34,7 +80,7 @@ void Canvas::setSize(Size pointSize, double scale) {
     scale_ = scale;
     if (surface_ && width == pixelWidth() && height == pixelHeight()) return;
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    surface_ = createFrameSurface(width, height);
 }
 
 int Canvas::pixelWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }
