@@ -302,6 +302,29 @@ void drawBuiltIn(gfx::DrawingContext& c, View& v, const gfx::Rect& r, double alp
 
 }  // namespace
 
+namespace {
+
+// Whether the view, drawn at `alpha`, fills all of `area` (in its superview's drawing
+// coordinates) with an opaque colour of its own: whatever was painted there before it is
+// overwritten, so painting it is wasted. Only for an area on whole pixels (coversWholePixels).
+bool paintsOver(const View& v, const gfx::Rect& area, double alpha) {
+    const gfx::Rect& f = v.frame();
+    return !v.isHidden() && alpha * v.alpha() >= 1 && v.backgroundColor().a >= 1 && v.cornerRadius() <= 0 &&
+           v.transform().isIdentity() && f.minX() <= area.minX() && f.minY() <= area.minY() &&
+           f.maxX() >= area.maxX() && f.maxY() >= area.maxY();
+}
+
+// Whether a subview paints over all of the view's own background.
+bool backgroundIsCovered(gfx::DrawingContext& c, const View& v, const gfx::Rect& local, double alpha) {
+    if (!c.coversWholePixels(local)) return false;
+    const gfx::Rect area{v.bounds().origin, local.size};  // the background, where subviews are placed
+    for (const auto& sub : v.subviews())
+        if (paintsOver(*sub, area, alpha)) return true;
+    return false;
+}
+
+}  // namespace
+
 void Renderer::drawView(gfx::DrawingContext& c, View& v, double alpha) {
     if (v.isHidden() || v.alpha() < 0.01) return;
     double a = alpha * v.alpha();
@@ -316,7 +339,7 @@ void Renderer::drawView(gfx::DrawingContext& c, View& v, double alpha) {
     }
     c.setAlpha(a);
     double radius = std::min(v.cornerRadius(), std::min(f.width(), f.height()) / 2);
-    if (!v.backgroundColor().isClear()) {
+    if (!v.backgroundColor().isClear() && !backgroundIsCovered(c, v, local, a)) {
         c.setFillColor(v.backgroundColor());
         if (radius > 0) c.fillRoundedRect(local, radius);
         else c.fillRect(local);
@@ -417,8 +440,12 @@ const gfx::Canvas& Renderer::renderFrame(const std::shared_ptr<Window>& window, 
     gfx::Canvas& canvas = window->frameCanvas();
     canvas.setSize(window->frame().size, scale);
     gfx::DrawingContext c(canvas);
-    c.setFillColor(gfx::Color::whiteColor());
-    c.fillRect({{0, 0}, window->frame().size});
+    const gfx::Rect whole{{0, 0}, window->frame().size};
+    // The last frame's pixels are wiped, unless the window paints over them all itself.
+    if (!c.coversWholePixels(whole) || !paintsOver(*window, {window->frame().origin, whole.size}, 1)) {
+        c.setFillColor(gfx::Color::whiteColor());
+        c.fillRect(whole);
+    }
     drawWindow(c, *window);
     return canvas;
 }
