@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "Platform/Graphics/TextLayout.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -304,22 +305,48 @@ void drawBuiltIn(gfx::DrawingContext& c, View& v, const gfx::Rect& r, double alp
 
 namespace {
 
-// Whether the view, drawn at `alpha`, fills all of `area` (in its superview's drawing
-// coordinates) with an opaque colour of its own: whatever was painted there before it is
-// overwritten, so painting it is wasted. Only for an area on whole pixels (coversWholePixels).
-bool paintsOver(const View& v, const gfx::Rect& area, double alpha) {
-    const gfx::Rect& f = v.frame();
+// Whether the view, drawn at `alpha`, fills its whole frame with an opaque colour of its own:
+// whatever was painted there before it is overwritten.
+bool paintsOpaquely(const View& v, double alpha) {
     return !v.isHidden() && alpha * v.alpha() >= 1 && v.backgroundColor().a >= 1 && v.cornerRadius() <= 0 &&
-           v.transform().isIdentity() && f.minX() <= area.minX() && f.minY() <= area.minY() &&
-           f.maxX() >= area.maxX() && f.maxY() >= area.maxY();
+           v.transform().isIdentity();
 }
 
-// Whether a subview paints over all of the view's own background.
+// The parts of `pieces` outside `cover`.
+std::vector<gfx::Rect> outside(const std::vector<gfx::Rect>& pieces, const gfx::Rect& cover) {
+    std::vector<gfx::Rect> left;
+    auto keep = [&left](double x0, double y0, double x1, double y1) {
+        if (x1 - x0 > 1e-6 && y1 - y0 > 1e-6) left.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    for (const auto& piece : pieces) {
+        const gfx::Rect in = piece.intersection(cover);
+        if (in.isEmpty()) {
+            left.push_back(piece);
+            continue;
+        }
+        keep(piece.minX(), piece.minY(), piece.maxX(), in.minY());  // above
+        keep(piece.minX(), in.maxY(), piece.maxX(), piece.maxY());  // below
+        keep(piece.minX(), in.minY(), in.minX(), in.maxY());        // left
+        keep(in.maxX(), in.minY(), piece.maxX(), in.maxY());        // right
+    }
+    return left;
+}
+
+// Whether subviews painting opaquely cover every pixel of the view's own background (`local`,
+// in the context's current coordinates), so painting it would be wasted. Only where each part
+// falls on whole pixels: a pixel painted in part by a subview still shows what is under it.
 bool backgroundIsCovered(gfx::DrawingContext& c, const View& v, const gfx::Rect& local, double alpha) {
     if (!c.coversWholePixels(local)) return false;
-    const gfx::Rect area{v.bounds().origin, local.size};  // the background, where subviews are placed
-    for (const auto& sub : v.subviews())
-        if (paintsOver(*sub, area, alpha)) return true;
+    const gfx::Point offset = v.bounds().origin;  // subviews are placed in bounds coordinates
+    std::vector<gfx::Rect> uncovered{local};
+    for (const auto& sub : v.subviews()) {
+        if (!paintsOpaquely(*sub, alpha)) continue;
+        const gfx::Rect part = sub->frame().offsetBy(-offset.x, -offset.y).intersection(local);
+        if (part.isEmpty() || !c.coversWholePixels(part)) continue;
+        uncovered = outside(uncovered, part);
+        if (uncovered.empty()) return true;
+        if (uncovered.size() > 32) return false;  // a mosaic not worth following
+    }
     return false;
 }
 
@@ -442,7 +469,7 @@ const gfx::Canvas& Renderer::renderFrame(const std::shared_ptr<Window>& window, 
     gfx::DrawingContext c(canvas);
     const gfx::Rect whole{{0, 0}, window->frame().size};
     // The last frame's pixels are wiped, unless the window paints over them all itself.
-    if (!c.coversWholePixels(whole) || !paintsOver(*window, {window->frame().origin, whole.size}, 1)) {
+    if (!c.coversWholePixels(whole) || !paintsOpaquely(*window, 1)) {
         c.setFillColor(gfx::Color::whiteColor());
         c.fillRect(whole);
     }
