@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 namespace gfx {
@@ -13,8 +12,6 @@ namespace gfx {
 namespace {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
-
-constexpr size_t kHugePage = size_t(2) << 20;
 
 struct PixelMemory {
     void* start;
@@ -27,23 +24,16 @@ void releasePixels(void* memory) {
     delete pixels;
 }
 
-// A window's frame is drawn many times over: its pixels are taken from the system in large
-// pages where it has them, so the first frame does not fault its few megabytes in one small page
-// at a time. Falls back to an ordinary image surface.
+// A window's frame: its few megabytes of pixels are mapped and faulted in with one call, not
+// page by page as the first frame's drawing reaches them (a start pays for every page). Falls
+// back to an ordinary image surface; a kernel without MADV_POPULATE_WRITE faults them in as
+// they are touched.
 cairo_surface_t* createFrameSurface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    const size_t bytes = static_cast<size_t>(stride) * height;
-    if (stride <= 0 || bytes < kHugePage) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    // Room to start on a large-page boundary.
-    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    auto address = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (address + kHugePage - 1) & ~(kHugePage - 1);
-    if (aligned > address) munmap(mapped, aligned - address);
-    const uintptr_t end = aligned + length, mappedEnd = address + length + kHugePage;
-    if (mappedEnd > end) munmap(reinterpret_cast<void*>(end), mappedEnd - end);
-    void* start = reinterpret_cast<void*>(aligned);
+    if (stride <= 0) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const size_t length = static_cast<size_t>(stride) * height;
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     madvise(start, length, MADV_POPULATE_WRITE);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(start),
                                                                    CAIRO_FORMAT_ARGB32, width, height, stride);
