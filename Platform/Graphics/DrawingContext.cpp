@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Platform/Graphics/DrawingCapture.h"
@@ -108,6 +109,8 @@ DrawingContext::DrawingContext(Canvas& canvas) : size_(canvas.size()), scale_(ca
     surface_ = cairo_surface_reference(canvas.surface());
     auto* capture = DrawingCapture::current();
     cr_ = capture ? capture->createTeeContext(surface_) : cairo_create(surface_);
+    // A recorded drawing keeps every scaling as it was asked for.
+    if (capture) imageCache_ = nullptr;
     cairo_scale(cr_, scale_, scale_);
 }
 
@@ -350,21 +353,114 @@ void DrawingContext::clipToPath() { cairo_clip(cr_); }
 void DrawingContext::paintImage(cairo_surface_t* source, double sourceScale, const Rect& sourceRect, const Rect& dest,
                                 double alpha) {
     if (sourceRect.isEmpty() || dest.isEmpty()) return;
-    // A sub-surface pads with its own edge pixels, so a stretched slice never bleeds its neighbours.
-    cairo_surface_t* slice = cairo_surface_create_for_rectangle(
-        source, sourceRect.x() * sourceScale, sourceRect.y() * sourceScale, sourceRect.width() * sourceScale,
-        sourceRect.height() * sourceScale);
+    alpha = std::clamp(alpha * state_.alpha, 0.0, 1.0);
+    ImagePlacement placement;
+    placement.picture = source;
+    placement.slice = {sourceRect.x() * sourceScale, sourceRect.y() * sourceScale, sourceRect.width() * sourceScale,
+                       sourceRect.height() * sourceScale};
+    placement.alpha = alpha;
+    cairo_matrix_t outer;
+    cairo_get_matrix(cr_, &outer);
+    // The picture's pixels to canvas pixels: what paintScaled below sets up.
+    cairo_matrix_t m = outer;
+    cairo_matrix_translate(&m, dest.x(), dest.y());
+    cairo_matrix_scale(&m, dest.width() / placement.slice[2], dest.height() / placement.slice[3]);
+    placement.matrix = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    if (!canKeepScaled(m)) {
+        paintScaled(cr_, placement, dest);
+        return;
+    }
+    bool seenBefore = false;
+    KeptImage kept = imageCache_->find(placement, seenBefore);
+    if (!kept.pixels && seenBefore) kept = scaleOnce(placement, outer, dest);
+    if (!kept.pixels) {
+        paintScaled(cr_, placement, dest);
+        return;
+    }
+    // What paintScaled would draw, already scaled and cut to `dest`: copied onto the canvas.
     cairo_save(cr_);
-    cairo_rectangle(cr_, dest.x(), dest.y(), dest.width(), dest.height());
-    cairo_clip(cr_);
-    cairo_translate(cr_, dest.x(), dest.y());
-    cairo_scale(cr_, dest.width() / (sourceRect.width() * sourceScale), dest.height() / (sourceRect.height() * sourceScale));
-    cairo_set_source_surface(cr_, slice, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-    cairo_paint_with_alpha(cr_, std::clamp(alpha * state_.alpha, 0.0, 1.0));
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, kept.pixels, kept.x, kept.y);
+    cairo_paint(cr_);
     cairo_restore(cr_);
+    cairo_surface_destroy(kept.pixels);
+}
+
+void DrawingContext::paintScaled(cairo_t* cr, const ImagePlacement& p, const Rect& dest) {
+    // A sub-surface pads with its own edge pixels, so a stretched slice never bleeds its neighbours.
+    cairo_surface_t* slice = cairo_surface_create_for_rectangle(p.picture, p.slice[0], p.slice[1], p.slice[2], p.slice[3]);
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.x(), dest.y(), dest.width(), dest.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dest.x(), dest.y());
+    cairo_scale(cr, dest.width() / p.slice[2], dest.height() / p.slice[3]);
+    cairo_set_source_surface(cr, slice, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, p.alpha);
+    cairo_restore(cr);
     cairo_surface_destroy(slice);
+}
+
+// Whether drawing kept pixels gives exactly what scaling now would: the picture is scaled
+// (an unscaled one on whole pixels is a copy already), it is laid over what is there, and
+// whatever clips it from outside cuts along whole pixels only.
+bool DrawingContext::canKeepScaled(const cairo_matrix_t& m) const {
+    if (!imageCache_ || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER) return false;
+    auto whole = [](double v) { return v == std::round(v); };
+    if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && whole(m.x0) && whole(m.y0)) return false;
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr_);
+    bool wholePixels = clips->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; wholePixels && i < clips->num_rectangles; ++i) {
+        const auto& r = clips->rectangles[i];
+        wholePixels = coversWholePixels(Rect(r.x, r.y, r.width, r.height));
+    }
+    cairo_rectangle_list_destroy(clips);
+    return wholePixels;
+}
+
+// Scales the picture as paintScaled does, onto a clear surface laid out like the canvas (the
+// scaling Cairo does depends on where on its target it lands), and keeps the pixels it covered.
+KeptImage DrawingContext::scaleOnce(const ImagePlacement& p, const cairo_matrix_t& outer, const Rect& dest) {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+    double x1 = dest.minX(), y1 = dest.minY(), x2 = dest.maxX(), y2 = dest.maxY();
+    cairo_matrix_t m = outer;
+    double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_matrix_transform_point(&m, &xs[i], &ys[i]);
+        minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+    }
+    int left = std::max(0, int(std::floor(minX))), top = std::max(0, int(std::floor(minY)));
+    int right = std::min(width, int(std::ceil(maxX))), bottom = std::min(height, int(std::ceil(maxY)));
+    if (left >= right || top >= bottom) return {};
+
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right, bottom);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_matrix(cr, &outer);
+    paintScaled(cr, p, dest);
+    cairo_destroy(cr);
+    cairo_surface_flush(scratch);
+
+    cairo_surface_t* kept = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+    if (cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS || cairo_surface_status(kept) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(scratch);
+        cairo_surface_destroy(kept);
+        return {};
+    }
+    const unsigned char* from = cairo_image_surface_get_data(scratch);
+    unsigned char* to = cairo_image_surface_get_data(kept);
+    int fromStride = cairo_image_surface_get_stride(scratch), toStride = cairo_image_surface_get_stride(kept);
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(to + size_t(y - top) * toStride, from + size_t(y) * fromStride + size_t(left) * 4, size_t(right - left) * 4);
+    cairo_surface_mark_dirty(kept);
+    cairo_surface_destroy(scratch);
+    imageCache_->keep(p, cairo_surface_reference(kept), left, top);
+    return {kept, left, top};
 }
 
 void DrawingContext::drawImage(const Image& image, const Rect& rect, double alpha) {

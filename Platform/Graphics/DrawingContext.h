@@ -13,6 +13,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/Graphics/Image.h"
+#include "Platform/Graphics/ScaledImageCache.h"
 #include "Platform/Graphics/TextStyle.h"
 
 typedef struct _cairo cairo_t;
@@ -109,6 +110,10 @@ public:
     // One paragraph from `origin` (top-left), no wrapping.
     Size drawText(const std::string& text, Point origin, const Font& font, Color color);
 
+    // Where pictures drawn scaled keep their scaled pixels (the shared cache unless set; null:
+    // every picture is scaled each time it is drawn).
+    void setImageCache(ScaledImageCache* cache) { imageCache_ = cache; }
+
     cairo_t* cairo() const { return cr_; }  // for drawing this class does not offer
     // The Pango context text is laid out in for this drawing (made on first use).
     PangoContext* textContext();
@@ -123,12 +128,16 @@ private:
     void drawResizable(const Image& image, const Rect& rect, double alpha);
     void paintImage(cairo_surface_t* source, double sourceScale, const Rect& sourceRect, const Rect& dest,
                     double alpha);
+    static void paintScaled(cairo_t* cr, const ImagePlacement& placement, const Rect& dest);
+    bool canKeepScaled(const cairo_matrix_t& pictureToCanvas) const;
+    KeptImage scaleOnce(const ImagePlacement& placement, const cairo_matrix_t& outer, const Rect& dest);
 
     Size size_;
     double scale_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     PangoContext* textContext_ = nullptr;
+    ScaledImageCache* imageCache_ = &ScaledImageCache::shared();
     State state_;
     std::vector<State> saved_;
 };
