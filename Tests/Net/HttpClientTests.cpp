@@ -213,6 +213,56 @@ TEST_F(HttpClientTest, SequentialRequestsReuseOneConnectionUnlessTold) {
     EXPECT_EQ(server.connectionCount(), 3);
 }
 
+// The transfer thread keeps its curl handles between requests: nothing of one request (its
+// method, body, parts, time-out) may reach the next one sent on the same handle.
+TEST_F(HttpClientTest, EachRequestCarriesNothingOfTheOneBefore) {
+    server.reply("upload", {{"result", 1}});
+    server.reply("plain", {{"result", 1}});
+    server.reply("slow", ScriptedReply::json({{"result", 1}}).delayed(5));
+    server.reply("late", ScriptedReply::json({{"result", 1}, {"msg", "late"}}).delayed(0.6));
+
+    std::optional<Result> got;
+    auto keep = [&](const Result& result) { got = result; };
+    client.postMultipart(server.apiBase() + "upload", {{"a", 1}}, {{"file", "1.png", "image/png", {1, 2, 3}}}, keep);
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_TRUE(got && got->ok());
+
+    ASSERT_TRUE(postAndWait("plain", {{"b", 2}}).ok());
+    auto form = server.last("plain");
+    EXPECT_EQ(form.contentType.rfind("application/x-www-form-urlencoded", 0), 0u) << form.contentType;
+    EXPECT_EQ(std::vector(form.form.begin(), form.form.end()),
+              (std::vector<std::pair<std::string, std::string>>{{"b", "2"}}));
+    EXPECT_TRUE(form.files.empty());
+
+    got.reset();
+    client.get(server.apiBase() + "plain", {}, keep);
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_TRUE(got && got->ok());
+    auto get = server.last("plain");
+    EXPECT_EQ(get.method, "GET");
+    EXPECT_TRUE(get.body.empty());
+    EXPECT_TRUE(get.contentType.empty()) << get.contentType;
+
+    net::RequestOptions impatient;
+    impatient.timeoutSeconds = 0.3;
+    Result timedOut = postAndWait("slow", {}, impatient);
+    ASSERT_TRUE(timedOut.error.has_value());
+    EXPECT_EQ(timedOut.error->kind, Error::Kind::TimedOut);
+    Result patient = postAndWait("late", {});
+    ASSERT_TRUE(patient.ok()) << "the time-out of the request before was kept: " << patient.error->message;
+
+    // A handle taken out of a transfer cancelled half-way serves the next request.
+    auto cancelled = client.postForm(server.apiBase() + "slow", {{"c", 3}}, [&](const Result&) { FAIL(); });
+    for (int i = 0; i < 2000 && server.count("slow") < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cancelled.cancel();
+    Result after = postAndWait("late", {{"d", 4}});
+    ASSERT_TRUE(after.ok()) << after.error->message;
+    EXPECT_EQ(after.response.body, R"({"msg":"late","result":1})");
+    EXPECT_EQ(server.last("late").form.at("d"), "4");
+}
+
 TEST_F(HttpClientTest, JsonReplyThatIsNotAnObjectIsAFailure) {
     struct Case {
         const char* name;
