@@ -245,6 +245,7 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
         return;
     }
     response.status = reply->statusCode;
+    if (!reply->contentEncoding.empty()) response.set_header("Content-Encoding", reply->contentEncoding);
     sendAsIs(response, reply->body, reply->contentType);
 }
 
