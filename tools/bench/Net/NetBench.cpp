@@ -78,8 +78,11 @@ int main() {
         HandWrittenPoster byHand(url);
 
         bench::Comparison posts;
-        posts.work = "1,000 sequential small form posts";
+        posts.work = "network: 1,000 sequential small form posts";
         posts.baselineName = "libcurl called by hand, blocking, one handle";
+        // What is left is two hand-offs a request (to the transfer thread and back to the main
+        // loop) that a blocking call on one thread does not make.
+        posts.goal = 1.5;
         posts.rounds = 9;
         posts.roundSeconds = 0.5;
         posts.project = [&] {
