@@ -198,8 +198,10 @@ void CurlWorker::run() {
         int running = 0;
         curl().multi_perform(multi_, &running);
         finishDone();
+        // Every start, cancel and stop wakes the thread, and curl shortens the wait to its own
+        // timers (time-outs, connecting): an idle thread need not look round every second.
         curl_waitfd woken{wakeFd_, CURL_WAIT_POLLIN, 0};
-        curl().multi_poll(multi_, &woken, 1, 1000, nullptr);
+        curl().multi_poll(multi_, &woken, 1, kIdleWaitMilliseconds, nullptr);
         if (woken.revents != 0) {
             uint64_t count = 0;
             [[maybe_unused]] ssize_t read = ::read(wakeFd_, &count, sizeof count);

@@ -53,6 +53,7 @@ private:
     bool stopping_ = false;
     std::map<CURL*, std::unique_ptr<Active>> active_;  // transfer thread only
     static constexpr size_t kIdleHandles = 8;
+    static constexpr int kIdleWaitMilliseconds = 60'000;
     std::vector<CURL*> idle_;  // transfer thread only
     std::atomic<long> connectionsOpened_{0};
 };
