@@ -204,7 +204,7 @@ void CurlWorker::run() {
         curl().multi_poll(multi_, &woken, 1, kIdleWaitMilliseconds, nullptr);
         if (woken.revents != 0) {
             uint64_t count = 0;
-            [[maybe_unused]] ssize_t read = ::read(wakeFd_, &count, sizeof count);
+            [[maybe_unused]] ssize_t drained = read(wakeFd_, &count, sizeof count);
         }
     }
     std::vector<std::shared_ptr<HttpTransfer>> left;

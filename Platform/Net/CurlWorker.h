@@ -45,7 +45,7 @@ private:
     CURL* takeEasy();
     void release(CURL* easy);  // out of the multi handle, then kept or cleaned up
 
-    int wakeFd_;                           // an eventfd the transfer thread waits on too
+    int wakeFd_;                          // an eventfd the transfer thread waits on too
     std::atomic<CURLM*> multi_{nullptr};  // made by the transfer thread
     std::thread thread_;
     std::mutex mutex_;
