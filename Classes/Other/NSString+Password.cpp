@@ -1,8 +1,7 @@
 #include "Classes/Other/NSString+Password.h"
 
-#include <openssl/evp.h>
-
 #include "Classes/Other/MyMD5.h"
+#include "Platform/Foundation/Digest.h"
 
 namespace NSString_Password {
 
@@ -13,16 +12,7 @@ std::string md5(std::string_view text)
 
 std::string sha1(std::string_view text)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1) return {};
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += hexDigits[digest[i] >> 4];
-        hex += hexDigits[digest[i] & 0x0F];
-    }
-    return hex;
+    return fnd::hexDigest(fnd::DigestKind::SHA1, text);
 }
 
 }  // namespace NSString_Password

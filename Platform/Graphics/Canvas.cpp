@@ -1,6 +1,7 @@
 #include "Platform/Graphics/Canvas.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,41 @@ namespace gfx {
 namespace {
 
 int pixels(double points, double scale) { return std::max(1, static_cast<int>(std::lround(points * scale))); }
+
+struct PixelMemory {
+    void* start;
+    size_t length;
+};
+
+void releasePixels(void* memory) {
+    auto* pixels = static_cast<PixelMemory*>(memory);
+    munmap(pixels->start, pixels->length);
+    delete pixels;
+}
+
+// A window's frame: its few megabytes of pixels are mapped and faulted in with one call, not
+// page by page as the first frame's drawing reaches them (a start pays for every page). Falls
+// back to an ordinary image surface; a kernel without MADV_POPULATE_WRITE faults them in as
+// they are touched.
+cairo_surface_t* createFrameSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    const size_t length = static_cast<size_t>(stride) * height;
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    madvise(start, length, MADV_POPULATE_WRITE);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(start),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    static cairo_user_data_key_t pixelsKey;
+    auto* memory = new PixelMemory{start, length};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &pixelsKey, memory, releasePixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        releasePixels(memory);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    return surface;
+}
 
 }  // namespace
 
@@ -34,7 +70,7 @@ void Canvas::setSize(Size pointSize, double scale) {
     scale_ = scale;
     if (surface_ && width == pixelWidth() && height == pixelHeight()) return;
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    surface_ = createFrameSurface(width, height);
 }
 
 int Canvas::pixelWidth() const { return surface_ ? cairo_image_surface_get_width(surface_) : 0; }

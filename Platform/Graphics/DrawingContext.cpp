@@ -212,6 +212,15 @@ void DrawingContext::setLineDash(const std::vector<double>& lengths, double phas
 
 void DrawingContext::setSource(Color c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * state_.alpha); }
 
+bool DrawingContext::coversWholePixels(const Rect& r) const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0) return false;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return whole(m.xx * r.minX() + m.x0) && whole(m.xx * r.maxX() + m.x0) && whole(m.yy * r.minY() + m.y0) &&
+           whole(m.yy * r.maxY() + m.y0);
+}
+
 void DrawingContext::fillRect(const Rect& r) {
     beginPath();
     addRect(r);

@@ -44,6 +44,9 @@ public:
     Image takeImage();
     // One pixel of what has been drawn so far, read in place (pixel coordinates).
     Color pixel(int x, int y) const;
+    // Whether the rectangle falls on whole pixels under the current transform: it is not
+    // turned or skewed and its edges lie between pixels, so filling it touches no pixel in part.
+    bool coversWholePixels(const Rect& rect) const;
 
     // Graphics state: transform, clip, colours, line settings, alpha and blend mode.
     void save();

@@ -16,6 +16,7 @@
 
 #include "Platform/Graphics/Canvas.h"
 #include "Platform/Graphics/JpegCodec.h"
+#include "Platform/Graphics/PngCodec.h"
 
 namespace gfx {
 
@@ -40,19 +41,6 @@ const std::string kEmptyName;
 bool surfaceUsable(cairo_surface_t* s) {
     return s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(s) > 0 &&
            cairo_image_surface_get_height(s) > 0;
-}
-
-struct ReadCursor {
-    const std::vector<uint8_t>* bytes;
-    size_t offset = 0;
-};
-
-cairo_status_t readFromVector(void* closure, unsigned char* out, unsigned int length) {
-    auto* cursor = static_cast<ReadCursor*>(closure);
-    if (cursor->offset + length > cursor->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, cursor->bytes->data() + cursor->offset, length);
-    cursor->offset += length;
-    return CAIRO_STATUS_SUCCESS;
 }
 
 cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned int length) {
@@ -112,25 +100,11 @@ Image Image::fromData(const std::vector<uint8_t>& bytes) {
             std::cerr << "gfx::Image: a PNG of " << width << " x " << height << " pixels is too large\n";
             return {};
         }
-        ReadCursor cursor{&bytes};
-        surface = cairo_image_surface_create_from_png_stream(readFromVector, &cursor);
-        if (!surfaceUsable(surface)) {
-            std::cerr << "gfx::Image: PNG data could not be decoded ("
-                      << cairo_status_to_string(cairo_surface_status(surface)) << ")\n";
-            cairo_surface_destroy(surface);
+        std::string error;
+        surface = decodePng(bytes, error);
+        if (!surface) {
+            std::cerr << "gfx::Image: PNG data could not be decoded (" << error << ")\n";
             return {};
-        }
-        // Cairo gives RGB24 for opaque PNGs; keep one layout (ARGB32) everywhere.
-        if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-            int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-            cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            cairo_t* cr = cairo_create(argb);
-            cairo_set_source_surface(cr, surface, 0, 0);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-            surface = argb;
         }
     } else if (isJpeg(bytes)) {
         std::string error;

@@ -1,7 +1,6 @@
 #include "Platform/Graphics/QRCode.h"
 
 #include <cairo.h>
-#include <dlfcn.h>
 #include <qrencode.h>
 #include <zbar.h>
 
@@ -9,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+
+#include "Platform/Foundation/SharedLibrary.h"
 
 namespace gfx {
 
@@ -34,34 +35,47 @@ struct Zbar {
     bool loaded = false;
 };
 
-template <class Function>
-bool resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const Zbar& zbarLibrary() {
     static const Zbar library = [] {
         Zbar z;
-        void* handle = dlopen("libzbar.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            std::fprintf(stderr, "gfx: the QR scanner library is missing (install libzbar0): %s\n", dlerror());
+        static fnd::SharedLibrary library("libzbar.so.0");
+        if (!library.loaded()) {
+            std::fprintf(stderr, "gfx: the QR scanner library is missing (install libzbar0): %s\n", library.error().c_str());
             return z;
         }
-        z.loaded = resolve(handle, "zbar_image_scanner_create", z.scannerCreate) &&
-                   resolve(handle, "zbar_image_scanner_set_config", z.scannerSetConfig) &&
-                   resolve(handle, "zbar_image_scanner_destroy", z.scannerDestroy) &&
-                   resolve(handle, "zbar_image_create", z.imageCreate) &&
-                   resolve(handle, "zbar_image_set_format", z.imageSetFormat) &&
-                   resolve(handle, "zbar_image_set_size", z.imageSetSize) &&
-                   resolve(handle, "zbar_image_set_data", z.imageSetData) &&
-                   resolve(handle, "zbar_scan_image", z.scanImage) &&
-                   resolve(handle, "zbar_image_first_symbol", z.imageFirstSymbol) &&
-                   resolve(handle, "zbar_symbol_get_data", z.symbolGetData) &&
-                   resolve(handle, "zbar_symbol_get_data_length", z.symbolGetDataLength) &&
-                   resolve(handle, "zbar_image_destroy", z.imageDestroy);
+        z.loaded = library.resolve("zbar_image_scanner_create", z.scannerCreate) &&
+                   library.resolve("zbar_image_scanner_set_config", z.scannerSetConfig) &&
+                   library.resolve("zbar_image_scanner_destroy", z.scannerDestroy) &&
+                   library.resolve("zbar_image_create", z.imageCreate) &&
+                   library.resolve("zbar_image_set_format", z.imageSetFormat) &&
+                   library.resolve("zbar_image_set_size", z.imageSetSize) &&
+                   library.resolve("zbar_image_set_data", z.imageSetData) &&
+                   library.resolve("zbar_scan_image", z.scanImage) &&
+                   library.resolve("zbar_image_first_symbol", z.imageFirstSymbol) &&
+                   library.resolve("zbar_symbol_get_data", z.symbolGetData) &&
+                   library.resolve("zbar_symbol_get_data_length", z.symbolGetDataLength) &&
+                   library.resolve("zbar_image_destroy", z.imageDestroy);
         if (!z.loaded) std::fprintf(stderr, "gfx: the QR scanner library lacks a function it should have\n");
         return z;
+    }();
+    return library;
+}
+
+// The encoder is loaded the first time a code is drawn, for the same reason.
+struct Qrencode {
+    decltype(&QRcode_encodeString) encodeString = nullptr;
+    decltype(&QRcode_free) free = nullptr;
+    bool loaded = false;
+};
+
+const Qrencode& qrencodeLibrary() {
+    static const Qrencode library = [] {
+        Qrencode q;
+        static fnd::SharedLibrary library("libqrencode.so.4");
+        q.loaded = library.loaded() && library.resolve("QRcode_encodeString", q.encodeString) &&
+                   library.resolve("QRcode_free", q.free);
+        if (!q.loaded) std::fprintf(stderr, "gfx: the QR code library is missing (install libqrencode4): %s\n", library.error().c_str());
+        return q;
     }();
     return library;
 }
@@ -71,13 +85,15 @@ const Zbar& zbarLibrary() {
 QRCode QRCode::encode(const std::string& text) {
     QRCode code;
     if (text.empty()) return code;
-    QRcode* symbol = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
+    const Qrencode& qrencode = qrencodeLibrary();
+    if (!qrencode.loaded) return code;
+    QRcode* symbol = qrencode.encodeString(text.c_str(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
     if (!symbol) return code;  // too long, or a zero byte inside
     code.width_ = symbol->width;
     code.version_ = symbol->version;
     code.modules_.resize(static_cast<size_t>(symbol->width) * symbol->width);
     for (size_t i = 0; i < code.modules_.size(); ++i) code.modules_[i] = symbol->data[i] & 1;
-    QRcode_free(symbol);
+    qrencode.free(symbol);
     return code;
 }
 

@@ -1,58 +1,53 @@
 #include "Platform/Messaging/MqttConnection.h"
 
-#include <mosquitto.h>
 #include <mqtt_protocol.h>
 
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
 
+#include "Platform/Messaging/MosquittoLibrary.h"
+
 namespace im {
 
 namespace {
-
-void initialiseLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
 
 constexpr int kKeepAliveSeconds = 30;
 
 }  // namespace
 
 MqttConnection::MqttConnection(const std::string& clientId, Handlers handlers) : handlers_(std::move(handlers)) {
-    initialiseLibraryOnce();
-    handle_ = mosquitto_new(clientId.c_str(), true, this);
+    handle_ = mosquittoLibrary().create(clientId.c_str(), true, this);
     if (!handle_) throw std::runtime_error("mosquitto_new failed");
-    mosquitto_threaded_set(handle_, true);  // run() drives it; other threads publish and subscribe
-    mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-    mosquitto_int_option(handle_, MOSQ_OPT_TCP_NODELAY, 1);
-    mosquitto_connect_v5_callback_set(handle_, &MqttConnection::onConnect);
-    mosquitto_disconnect_v5_callback_set(handle_, &MqttConnection::onDisconnect);
-    mosquitto_message_v5_callback_set(handle_, &MqttConnection::onMessage);
-    mosquitto_subscribe_v5_callback_set(handle_, &MqttConnection::onSubscribe);
-    mosquitto_publish_v5_callback_set(handle_, &MqttConnection::onPublish);
+    mosquittoLibrary().threaded_set(handle_, true);  // run() drives it; other threads publish and subscribe
+    mosquittoLibrary().int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquittoLibrary().int_option(handle_, MOSQ_OPT_TCP_NODELAY, 1);
+    mosquittoLibrary().connect_v5_callback_set(handle_, &MqttConnection::onConnect);
+    mosquittoLibrary().disconnect_v5_callback_set(handle_, &MqttConnection::onDisconnect);
+    mosquittoLibrary().message_v5_callback_set(handle_, &MqttConnection::onMessage);
+    mosquittoLibrary().subscribe_v5_callback_set(handle_, &MqttConnection::onSubscribe);
+    mosquittoLibrary().publish_v5_callback_set(handle_, &MqttConnection::onPublish);
 }
 
 MqttConnection::~MqttConnection() {
     stop();
     if (thread_.joinable()) thread_.join();
-    mosquitto_destroy(handle_);
+    mosquittoLibrary().destroy(handle_);
 }
 
 int MqttConnection::start(const std::string& host, int port, const std::string& username,
                           const std::string& password, const TlsOptions& tls) {
     if (tls.enabled) {
-        int rc = tls.caFile.empty() ? mosquitto_int_option(handle_, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
-                                    : mosquitto_tls_set(handle_, tls.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+        int rc = tls.caFile.empty() ? mosquittoLibrary().int_option(handle_, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                                    : mosquittoLibrary().tls_set(handle_, tls.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
         // The peer's certificate is verified (1: SSL_VERIFY_PEER), TLS 1.2 at least, and its
         // names must include the host.
-        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_tls_opts_set(handle_, 1, "tlsv1.2", nullptr);
-        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_tls_insecure_set(handle_, false);
+        if (rc == MOSQ_ERR_SUCCESS) rc = mosquittoLibrary().tls_opts_set(handle_, 1, "tlsv1.2", nullptr);
+        if (rc == MOSQ_ERR_SUCCESS) rc = mosquittoLibrary().tls_insecure_set(handle_, false);
         if (rc != MOSQ_ERR_SUCCESS) return rc;
     }
-    mosquitto_username_pw_set(handle_, username.c_str(), password.c_str());
-    int rc = mosquitto_connect_bind_async(handle_, host.c_str(), port, kKeepAliveSeconds, nullptr);
+    mosquittoLibrary().username_pw_set(handle_, username.c_str(), password.c_str());
+    int rc = mosquittoLibrary().connect_bind_async(handle_, host.c_str(), port, kKeepAliveSeconds, nullptr);
     // The caller hears of a first attempt that failed at once; the thread retries it.
     lossReported_ = rc != MOSQ_ERR_SUCCESS;
     thread_ = std::thread([this] { run(); });
@@ -67,7 +62,7 @@ void MqttConnection::run() {
             std::lock_guard lock(mutex_);
             if (stopping_) break;
         }
-        int rc = mosquitto_loop(handle_, 1000, 1);
+        int rc = mosquittoLibrary().loop(handle_, 1000, 1);
         if (rc == MOSQ_ERR_SUCCESS) continue;
         {
             std::lock_guard lock(mutex_);
@@ -84,7 +79,7 @@ void MqttConnection::run() {
             if (handlers_.disconnected) handlers_.disconnected(rc);
         }
         if (!pauseBeforeReconnecting(++failures)) break;
-        mosquitto_reconnect_async(handle_);
+        mosquittoLibrary().reconnect_async(handle_);
     }
 }
 
@@ -97,7 +92,7 @@ bool MqttConnection::pauseBeforeReconnecting(int failures) {
 
 int MqttConnection::publish(const std::string& topic, const std::string& payload, int qos, bool retain) {
     int mid = 0;
-    int rc = mosquitto_publish(handle_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
+    int rc = mosquittoLibrary().publish(handle_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(),
                                qos, retain);
     return rc == MOSQ_ERR_SUCCESS ? mid : -1;
 }
@@ -106,14 +101,14 @@ int MqttConnection::subscribe(const std::vector<std::string>& topics, int qos) {
     std::vector<char*> filters;
     for (const auto& topic : topics) filters.push_back(const_cast<char*>(topic.c_str()));
     int mid = 0;
-    int rc = mosquitto_subscribe_multiple(handle_, &mid, static_cast<int>(filters.size()), filters.data(), qos, 0,
+    int rc = mosquittoLibrary().subscribe_multiple(handle_, &mid, static_cast<int>(filters.size()), filters.data(), qos, 0,
                                           nullptr);
     return rc == MOSQ_ERR_SUCCESS ? mid : -1;
 }
 
 int MqttConnection::unsubscribe(const std::string& topic) {
     int mid = 0;
-    return mosquitto_unsubscribe(handle_, &mid, topic.c_str()) == MOSQ_ERR_SUCCESS ? mid : -1;
+    return mosquittoLibrary().unsubscribe(handle_, &mid, topic.c_str()) == MOSQ_ERR_SUCCESS ? mid : -1;
 }
 
 void MqttConnection::stop() {
@@ -122,7 +117,7 @@ void MqttConnection::stop() {
         stopping_ = true;
     }
     wake_.notify_all();
-    mosquitto_disconnect(handle_);  // also wakes the thread from waiting on the network
+    mosquittoLibrary().disconnect(handle_);  // also wakes the thread from waiting on the network
     if (!isNetworkThread() && thread_.joinable()) thread_.join();
 }
 

@@ -1,6 +1,6 @@
 #include "Platform/Messaging/Topics.h"
 
-#include <mosquitto.h>
+#include "Platform/Messaging/MosquittoLibrary.h"
 
 namespace im {
 
@@ -25,7 +25,7 @@ bool Topics::isUsableId(const std::string& id) {
     if (id.empty() || id.size() > kMaxIdBytes) return false;
     for (unsigned char c : id)
         if (c == '/' || c == '+' || c == '#' || c < 0x20 || c == 0x7f) return false;
-    return mosquitto_validate_utf8(id.data(), static_cast<int>(id.size())) == MOSQ_ERR_SUCCESS;
+    return mosquittoLibrary().validate_utf8(id.data(), static_cast<int>(id.size())) == MOSQ_ERR_SUCCESS;
 }
 
 std::optional<std::string> Topics::groupIdOf(const std::string& appKey, const std::string& topic) {

@@ -1,6 +1,5 @@
 #include "Platform/Net/CurlWorker.h"
 
-#include <dlfcn.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+
+#include "Platform/Foundation/SharedLibrary.h"
 
 namespace net {
 
@@ -42,42 +43,36 @@ struct Curl {
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
 };
 
-template <class Function>
-bool resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 Curl loadCurl() {
     Curl c;
-    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    bool loaded = handle != nullptr &&
-                  resolve(handle, "curl_easy_cleanup", c.easy_cleanup) &&
-                  resolve(handle, "curl_easy_getinfo", c.easy_getinfo) &&
-                  resolve(handle, "curl_easy_init", c.easy_init) &&
-                  resolve(handle, "curl_easy_reset", c.easy_reset) &&
-                  resolve(handle, "curl_easy_setopt", c.easy_setopt) &&
-                  resolve(handle, "curl_easy_strerror", c.easy_strerror) &&
-                  resolve(handle, "curl_global_init", c.global_init) &&
-                  resolve(handle, "curl_mime_addpart", c.mime_addpart) &&
-                  resolve(handle, "curl_mime_data", c.mime_data) &&
-                  resolve(handle, "curl_mime_filename", c.mime_filename) &&
-                  resolve(handle, "curl_mime_free", c.mime_free) &&
-                  resolve(handle, "curl_mime_init", c.mime_init) &&
-                  resolve(handle, "curl_mime_name", c.mime_name) &&
-                  resolve(handle, "curl_mime_type", c.mime_type) &&
-                  resolve(handle, "curl_multi_add_handle", c.multi_add_handle) &&
-                  resolve(handle, "curl_multi_cleanup", c.multi_cleanup) &&
-                  resolve(handle, "curl_multi_info_read", c.multi_info_read) &&
-                  resolve(handle, "curl_multi_init", c.multi_init) &&
-                  resolve(handle, "curl_multi_perform", c.multi_perform) &&
-                  resolve(handle, "curl_multi_poll", c.multi_poll) &&
-                  resolve(handle, "curl_multi_remove_handle", c.multi_remove_handle) &&
-                  resolve(handle, "curl_slist_append", c.slist_append) &&
-                  resolve(handle, "curl_slist_free_all", c.slist_free_all);
+    static fnd::SharedLibrary library("libcurl.so.4");
+    bool loaded = library.loaded() &&
+                  library.resolve("curl_easy_cleanup", c.easy_cleanup) &&
+                  library.resolve("curl_easy_getinfo", c.easy_getinfo) &&
+                  library.resolve("curl_easy_init", c.easy_init) &&
+                  library.resolve("curl_easy_reset", c.easy_reset) &&
+                  library.resolve("curl_easy_setopt", c.easy_setopt) &&
+                  library.resolve("curl_easy_strerror", c.easy_strerror) &&
+                  library.resolve("curl_global_init", c.global_init) &&
+                  library.resolve("curl_mime_addpart", c.mime_addpart) &&
+                  library.resolve("curl_mime_data", c.mime_data) &&
+                  library.resolve("curl_mime_filename", c.mime_filename) &&
+                  library.resolve("curl_mime_free", c.mime_free) &&
+                  library.resolve("curl_mime_init", c.mime_init) &&
+                  library.resolve("curl_mime_name", c.mime_name) &&
+                  library.resolve("curl_mime_type", c.mime_type) &&
+                  library.resolve("curl_multi_add_handle", c.multi_add_handle) &&
+                  library.resolve("curl_multi_cleanup", c.multi_cleanup) &&
+                  library.resolve("curl_multi_info_read", c.multi_info_read) &&
+                  library.resolve("curl_multi_init", c.multi_init) &&
+                  library.resolve("curl_multi_perform", c.multi_perform) &&
+                  library.resolve("curl_multi_poll", c.multi_poll) &&
+                  library.resolve("curl_multi_remove_handle", c.multi_remove_handle) &&
+                  library.resolve("curl_slist_append", c.slist_append) &&
+                  library.resolve("curl_slist_free_all", c.slist_free_all);
     if (!loaded) {
         // As a library missing at start would: nothing can be sent without it.
-        std::fprintf(stderr, "net: libcurl could not be loaded (install libcurl4): %s\n", handle ? "a function is missing" : dlerror());
+        std::fprintf(stderr, "net: libcurl could not be loaded (install libcurl4): %s\n", library.error().c_str());
         std::abort();
     }
     c.global_init(CURL_GLOBAL_DEFAULT);

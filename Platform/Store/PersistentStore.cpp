@@ -125,10 +125,14 @@ void PersistentStore::openAndMigrate() {
 
     for (const auto& entity : model_->entities()) migrateEntity(entity);
 
-    auto& write = db_->cached("INSERT OR REPLACE INTO Z_METADATA (name, value) VALUES (?, ?)");
-    write.bindText(1, "model").bindText(2, model_->name()).run();
-    write.reset();
-    write.bindText(1, "version").bindInt64(2, model_->version()).run();
+    // A store already at this model and version is left as it is: rewriting the same values
+    // would add to the journal on every start of the app.
+    if (storedModel != model_->name() || storedVersion != model_->version()) {
+        auto& write = db_->cached("INSERT OR REPLACE INTO Z_METADATA (name, value) VALUES (?, ?)");
+        write.bindText(1, "model").bindText(2, model_->name()).run();
+        write.reset();
+        write.bindText(1, "version").bindInt64(2, model_->version()).run();
+    }
     transaction.commit();
 }
 

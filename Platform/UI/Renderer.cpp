@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "Platform/Graphics/TextLayout.h"
 #include "Platform/UI/ActivityIndicatorView.h"
@@ -302,6 +303,55 @@ void drawBuiltIn(gfx::DrawingContext& c, View& v, const gfx::Rect& r, double alp
 
 }  // namespace
 
+namespace {
+
+// Whether the view, drawn at `alpha`, fills its whole frame with an opaque colour of its own:
+// whatever was painted there before it is overwritten.
+bool paintsOpaquely(const View& v, double alpha) {
+    return !v.isHidden() && alpha * v.alpha() >= 1 && v.backgroundColor().a >= 1 && v.cornerRadius() <= 0 &&
+           v.transform().isIdentity();
+}
+
+// The parts of `pieces` outside `cover`.
+std::vector<gfx::Rect> outside(const std::vector<gfx::Rect>& pieces, const gfx::Rect& cover) {
+    std::vector<gfx::Rect> left;
+    auto keep = [&left](double x0, double y0, double x1, double y1) {
+        if (x1 - x0 > 1e-6 && y1 - y0 > 1e-6) left.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    for (const auto& piece : pieces) {
+        const gfx::Rect in = piece.intersection(cover);
+        if (in.isEmpty()) {
+            left.push_back(piece);
+            continue;
+        }
+        keep(piece.minX(), piece.minY(), piece.maxX(), in.minY());  // above
+        keep(piece.minX(), in.maxY(), piece.maxX(), piece.maxY());  // below
+        keep(piece.minX(), in.minY(), in.minX(), in.maxY());        // left
+        keep(in.maxX(), in.minY(), piece.maxX(), in.maxY());        // right
+    }
+    return left;
+}
+
+// Whether subviews painting opaquely cover every pixel of the view's own background (`local`,
+// in the context's current coordinates), so painting it would be wasted. Only where each part
+// falls on whole pixels: a pixel painted in part by a subview still shows what is under it.
+bool backgroundIsCovered(gfx::DrawingContext& c, const View& v, const gfx::Rect& local, double alpha) {
+    if (!c.coversWholePixels(local)) return false;
+    const gfx::Point offset = v.bounds().origin;  // subviews are placed in bounds coordinates
+    std::vector<gfx::Rect> uncovered{local};
+    for (const auto& sub : v.subviews()) {
+        if (!paintsOpaquely(*sub, alpha)) continue;
+        const gfx::Rect part = sub->frame().offsetBy(-offset.x, -offset.y).intersection(local);
+        if (part.isEmpty() || !c.coversWholePixels(part)) continue;
+        uncovered = outside(uncovered, part);
+        if (uncovered.empty()) return true;
+        if (uncovered.size() > 32) return false;  // a mosaic not worth following
+    }
+    return false;
+}
+
+}  // namespace
+
 void Renderer::drawView(gfx::DrawingContext& c, View& v, double alpha) {
     if (v.isHidden() || v.alpha() < 0.01) return;
     double a = alpha * v.alpha();
@@ -316,7 +366,7 @@ void Renderer::drawView(gfx::DrawingContext& c, View& v, double alpha) {
     }
     c.setAlpha(a);
     double radius = std::min(v.cornerRadius(), std::min(f.width(), f.height()) / 2);
-    if (!v.backgroundColor().isClear()) {
+    if (!v.backgroundColor().isClear() && !backgroundIsCovered(c, v, local, a)) {
         c.setFillColor(v.backgroundColor());
         if (radius > 0) c.fillRoundedRect(local, radius);
         else c.fillRect(local);
@@ -417,8 +467,12 @@ const gfx::Canvas& Renderer::renderFrame(const std::shared_ptr<Window>& window, 
     gfx::Canvas& canvas = window->frameCanvas();
     canvas.setSize(window->frame().size, scale);
     gfx::DrawingContext c(canvas);
-    c.setFillColor(gfx::Color::whiteColor());
-    c.fillRect({{0, 0}, window->frame().size});
+    const gfx::Rect whole{{0, 0}, window->frame().size};
+    // The last frame's pixels are wiped, unless the window paints over them all itself.
+    if (!c.coversWholePixels(whole) || !paintsOpaquely(*window, 1)) {
+        c.setFillColor(gfx::Color::whiteColor());
+        c.fillRect(whole);
+    }
     drawWindow(c, *window);
     return canvas;
 }

@@ -293,9 +293,11 @@ TEST_F(ObjectStoreTest, MigrationAddsAttributesWithDefaults) {
     EXPECT_EQ(context->count({"Contact"}), 1);
     EXPECT_EQ(rawCount("SELECT value FROM Z_METADATA WHERE name = 'version'"), 2);
 
-    // opening the same version again changes nothing
+    // opening the same version again changes nothing, its journal included
+    const auto journalSize = std::filesystem::file_size(path + "-wal");
     auto again = openContext(modelVersion2());
     EXPECT_EQ(again->count({"ChatLine"}), 2);
+    EXPECT_EQ(std::filesystem::file_size(path + "-wal"), journalSize);
 }
 
 TEST_F(ObjectStoreTest, UnreadableFileIsMovedAsideAndANewStoreWorks) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -241,4 +243,75 @@ TEST_F(UITest, FramesAreDrawnInPlaceIntoTheWindowsOwnPixels) {
     EXPECT_TRUE(isColor(second.pixel(100, 100), gfx::Color::blue()));
     EXPECT_TRUE(isColor(second.pixel(int(8.75 * 2), int(10 * 2)), gfx::Color::black())) << "dark ink on white";
     EXPECT_TRUE(isColor(at(screenshot, 50, 50), gfx::Color::red())) << "the screenshot kept its pixels";
+}
+
+// A view's background that opaque subviews paint over entirely is not painted (a frame of
+// full-screen views would fill every pixel several times), and the picture does not change:
+// a subview that lets anything through, or a part that is not on whole pixels, keeps the
+// background painted.
+TEST_F(UITest, BackgroundsUnderOpaqueSubviewsGiveTheSamePicture) {
+    const gfx::Color red = gfx::Color::red(), blue = gfx::Color::blue(), white = gfx::Color::whiteColor();
+    // Blue covers on a red 20 x 20 parent; the covers' frames, styled by `style`.
+    auto covers = [blue](std::vector<gfx::Rect> frames, std::function<void(View&)> style = {}) {
+        return [blue, frames, style](View& parent) {
+            for (const auto& frame : frames) {
+                auto cover = View::create(frame);
+                cover->setBackgroundColor(blue);
+                if (style) style(*cover);
+                parent.addSubview(cover);
+            }
+        };
+    };
+    const gfx::Rect all{0, 0, 20, 20};
+    struct Case {
+        const char* what;
+        gfx::Rect parentFrame;  // in a white 40 x 40 root, at scale 2
+        std::function<void(View&)> addCovers;
+        gfx::Point probe;
+        gfx::Color want;
+    } cases[] = {
+        {"opaque cover", {10, 10, 20, 20}, covers({all}), {20, 20}, blue},
+        {"two covers, one above the other", {10, 10, 20, 20}, covers({{0, 0, 20, 8}, {0, 8, 20, 12}}), {20, 18.25}, blue},
+        {"half transparent cover", {10, 10, 20, 20}, covers({all}, [](View& v) { v.setAlpha(0.5); }), {20, 20},
+         gfx::Color::rgb(0.5, 0, 0.5)},
+        {"half transparent colour", {10, 10, 20, 20},
+         covers({all}, [](View& v) { v.setBackgroundColor(gfx::Color::blue().withAlpha(0.5)); }), {20, 20},
+         gfx::Color::rgb(0.5, 0, 0.5)},
+        {"rounded cover: the parent shows at its corner", {10, 10, 20, 20},
+         covers({all}, [](View& v) { v.setCornerRadius(8); }), {10.5, 10.5}, red},
+        {"hidden cover", {10, 10, 20, 20}, covers({all}, [](View& v) { v.setHidden(true); }), {20, 20}, red},
+        {"cover a point short: the parent shows at its edge", {10, 10, 20, 20}, covers({{0, 0, 19, 20}}),
+         {29.5, 20}, red},
+        // Edges a quarter point (half a pixel) off: the edge pixels are half parent, half cover.
+        {"parent off whole pixels", {10.25, 10, 20, 20}, covers({all}), {10.25, 20}, gfx::Color::rgb(0.5, 0.25, 0.75)},
+        {"two covers meeting off whole pixels", {10, 10, 20, 20}, covers({{0, 0, 20, 10.25}, {0, 10.25, 20, 9.75}}),
+         {20, 20.25}, gfx::Color::rgb(0.25, 0, 0.75)},
+    };
+    for (const auto& c : cases) {
+        auto root = View::create({0, 0, 40, 40});
+        root->setBackgroundColor(white);
+        auto parent = View::create(c.parentFrame);
+        parent->setBackgroundColor(red);
+        c.addCovers(*parent);
+        root->addSubview(parent);
+        gfx::Image image = Renderer::render(root, 2);
+        EXPECT_TRUE(isColor(at(image, c.probe.x, c.probe.y), c.want)) << c.what;
+    }
+}
+
+// A frame of a window that does not paint every pixel itself starts from white, not from the
+// last frame's pixels.
+TEST_F(UITest, AFrameOfATranslucentWindowDoesNotShowTheLastFrame) {
+    auto window = Window::create({0, 0, 120, 80});
+    window->setBackgroundColor(gfx::Color::clear());
+    auto controller = ViewController::create();
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    controller->view()->setBackgroundColor(gfx::Color::clear());
+    auto box = View::create({40, 40, 20, 20});
+    box->setBackgroundColor(gfx::Color::red());
+    controller->view()->addSubview(box);
+    EXPECT_TRUE(isColor(Renderer::renderFrame(window, 2).pixel(100, 100), gfx::Color::red()));
+    box->removeFromSuperview();
+    EXPECT_TRUE(isColor(Renderer::renderFrame(window, 2).pixel(100, 100), gfx::Color::whiteColor()));
 }

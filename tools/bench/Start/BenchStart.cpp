@@ -84,7 +84,14 @@ void signIn(const std::string& home) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // `bench_start --signed-in-home FOLDER` only prepares a signed-in container there, for
+    // profiling a start by hand (TOVIRA_HOME=FOLDER tovira --first-frame).
+    if (argc == 3 && std::string(argv[1]) == "--signed-in-home") {
+        fs::create_directories(argv[2]);
+        signIn(argv[2]);
+        return 0;
+    }
     const fs::path build = buildFolder();
     const std::string app = (build / "App/tovira").string();
     const std::string hello = (build / "tools/bench/Start/start_hello").string();
