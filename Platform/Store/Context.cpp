@@ -12,21 +12,27 @@ namespace {
 
 constexpr size_t kFirstSweep = 1024;
 
-Value readColumn(const Statement& row, int column, AttributeType type) {
+// Reads the column into `target`, a null value: a null column leaves it null.
+void readColumn(const Statement& row, int column, AttributeType type, Value& target) {
     if (type == AttributeType::String) {
-        std::optional<std::string> text = row.columnTextOrNull(column);
-        return text ? Value(std::move(*text)) : Value();
+        // Any value but a null (a number too) is read as text.
+        if (std::optional<std::string_view> text = row.columnTextView(column)) target.setText(*text);
+        return;
     }
-    if (row.isNull(column)) return {};
     switch (type) {
-        case AttributeType::String: return row.columnText(column);
+        case AttributeType::String: break;
         case AttributeType::Int64:
-        case AttributeType::Bool: return row.columnInt64(column);
+        case AttributeType::Bool:
+            if (std::optional<int64_t> number = row.columnInt64OrNull(column)) target.setInt64(*number);
+            break;
         case AttributeType::Double:
-        case AttributeType::Date: return row.columnDouble(column);
-        case AttributeType::Binary: return row.columnBlob(column);
+        case AttributeType::Date:
+            if (std::optional<double> number = row.columnDoubleOrNull(column)) target.setDouble(*number);
+            break;
+        case AttributeType::Binary:
+            if (!row.isNull(column)) target.setBlob(row.columnBlob(column));
+            break;
     }
-    return {};
 }
 
 void bindAll(Statement& statement, const std::vector<Value>& values, int first = 1) {
@@ -35,7 +41,7 @@ void bindAll(Statement& statement, const std::vector<Value>& values, int first =
 
 // An object's values stay as they are while its row is written: bound without copies.
 void bindInPlace(Statement& statement, const std::vector<Value>& values) {
-    for (size_t i = 0; i < values.size(); ++i) statement.bindValueInPlace(1 + static_cast<int>(i), values[i]);
+    statement.bindAllInPlace(values.data(), values.size());
 }
 
 }  // namespace
@@ -54,10 +60,7 @@ Context::~Context() {
     for (auto& object : inserted_) detach(*object);
 }
 
-void Context::checkThread() const {
-    if (!fnd::RunLoop::main().isLoopThread())
-        throw StoreError("the object context is used on the main loop only");
-}
+void Context::throwOffTheLoop() { throw StoreError("the object context is used on the main loop only"); }
 
 std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityName) {
     checkThread();
@@ -67,14 +70,20 @@ std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityN
     object->model_ = store_->sharedModel();
     object->context_ = this;
     object->state_ = ManagedObject::State::Inserted;
-    object->values_ = entity.defaultValues();
+    if (entity.defaultsAllNull()) {
+        object->values_.resize(entity.attributes().size());
+    } else {
+        object->values_ = entity.defaultValues();
+    }
     inserted_.push_back(object);
     return object;
 }
 
-std::string Context::selectSql(const FetchRequest& request, const EntityDescription& entity,
-                               std::vector<Value>& values) const {
-    std::string sql = store_->sql(entity.indexInModel()).selectPrefix;
+const std::string& Context::selectSql(const FetchRequest& request, const EntityDescription& entity,
+                                      std::vector<Value>& values) {
+    // Built in a buffer kept between fetches: a fetch allocates nothing for its SQL.
+    std::string& sql = sqlBuffer_;
+    sql.assign(store_->sql(entity.indexInModel()).selectPrefix);
     if (!request.predicate.isEmpty()) {
         sql += " WHERE ";
         request.predicate.appendSql(entity, sql, values);
@@ -83,7 +92,7 @@ std::string Context::selectSql(const FetchRequest& request, const EntityDescript
         const auto& sort = request.sortDescriptors[i];
         entity.attributeIndex(sort.key);  // throws for an unknown key
         sql += i == 0 ? " ORDER BY " : ", ";
-        sql += quotedIdentifier(sort.key);
+        appendQuotedIdentifier(sql, sort.key);
         sql += sort.ascending ? " ASC" : " DESC";
     }
     sql += " LIMIT ? OFFSET ?";
@@ -93,24 +102,27 @@ std::string Context::selectSql(const FetchRequest& request, const EntityDescript
 std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& request) {
     checkThread();
     const EntityDescription& entity = model().entity(request.entityName);
-    std::vector<Value> values;
-    Statement& statement = store_->database().cached(selectSql(request, entity, values));
+    std::vector<Value>& values = bindBuffer_;
+    values.clear();
+    // Every parameter is bound below, and a fetch always rewinds its statement when done.
+    Statement& statement = store_->database().cachedAsLeft(selectSql(request, entity, values));
     bindAll(statement, values);
     int next = static_cast<int>(values.size()) + 1;
     statement.bindInt64(next, request.fetchLimit > 0 ? request.fetchLimit : -1);
     statement.bindInt64(next + 1, request.fetchOffset);
 
     std::vector<std::shared_ptr<ManagedObject>> objects;
+    if (request.fetchLimit > 0) objects.reserve(static_cast<size_t>(std::min<int64_t>(request.fetchLimit, 1024)));
     try {
         while (statement.step()) {
             auto object = objectForRow(entity, statement.columnInt64(0), statement);
             if (!object->isDeleted()) objects.push_back(std::move(object));
         }
     } catch (...) {
-        statement.reset();
+        statement.rewind();
         throw;
     }
-    statement.reset();
+    statement.rewind();
     return objects;
 }
 
@@ -129,9 +141,9 @@ std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& en
     object->rowId_ = rowId;
     object->state_ = ManagedObject::State::Persistent;
     const auto& attributes = entity.attributes();
-    object->values_.reserve(attributes.size());
+    object->values_.resize(attributes.size());
     for (size_t i = 0; i < attributes.size(); ++i)
-        object->values_.push_back(readColumn(row, static_cast<int>(i) + 1, attributes[i].type));
+        readColumn(row, static_cast<int>(i) + 1, attributes[i].type, object->values_[i]);
     slot = object;
     return object;
 }
@@ -186,9 +198,7 @@ void Context::deleteObject(const std::shared_ptr<ManagedObject>& object) {
     }
 }
 
-void Context::willChange(ManagedObject& object) {
-    checkThread();
-    if (object.changed_ || object.state_ == ManagedObject::State::Inserted) return;
+void Context::keepSavedValues(ManagedObject& object) {
     object.savedValues_ = object.values_;
     object.changed_ = true;
     updated_.push_back(object.shared_from_this());

@@ -40,6 +40,7 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
     checkIdentifier(name_, "entity");
     for (size_t i = 0; i < attributes_.size(); ++i) {
         checkIdentifier(attributes_[i].name, "attribute");
+        names_.push_back(NameKey::of(attributes_[i].name));
         if (!positions_.emplace(attributes_[i].name, static_cast<int>(i)).second)
             throw StoreError("attribute \"" + attributes_[i].name + "\" declared twice in " + name_);
     }
@@ -47,25 +48,20 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
         if (index.attributes.empty()) throw StoreError("an index of " + name_ + " has no attributes");
         for (const auto& attribute : index.attributes) attributeIndex(attribute);
     }
-    for (const auto& attribute : attributes_) defaults_.push_back(attribute.defaultValue);
+    for (const auto& attribute : attributes_) {
+        defaults_.push_back(attribute.defaultValue);
+        defaultsAllNull_ = defaultsAllNull_ && attribute.defaultValue.isNull();
+    }
     makeObject_ = []() -> std::shared_ptr<ManagedObject> { return std::make_shared<ManagedObject>(); };
 }
 
-int EntityDescription::findAttribute(std::string_view name) const {
-    // Most entities have a handful of attributes: comparing names beats hashing them.
-    if (attributes_.size() <= kLinearLookupLimit) {
-        for (size_t i = 0; i < attributes_.size(); ++i)
-            if (attributes_[i].name == name) return static_cast<int>(i);
-        return -1;
-    }
+int EntityDescription::findHashed(std::string_view name) const {
     auto found = positions_.find(name);
     return found == positions_.end() ? -1 : found->second;
 }
 
-int EntityDescription::attributeIndex(std::string_view name) const {
-    int position = findAttribute(name);
-    if (position < 0) throw StoreError("entity " + name_ + " has no attribute \"" + std::string(name) + "\"");
-    return position;
+void EntityDescription::throwUnknownAttribute(std::string_view name) const {
+    throw StoreError("entity " + name_ + " has no attribute \"" + std::string(name) + "\"");
 }
 
 

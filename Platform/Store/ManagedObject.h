@@ -34,7 +34,10 @@ public:
     ManagedObject(const ManagedObject&) = delete;
     ManagedObject& operator=(const ManagedObject&) = delete;
 
-    const EntityDescription& entity() const;
+    const EntityDescription& entity() const {
+        if (!entity_) throwNoEntity();
+        return *entity_;
+    }
     // The row id in the store: 0 until the object's first save.
     int64_t objectID() const { return rowId_; }
     // The context the object belongs to; null once it was discarded, deleted and saved, or
@@ -46,7 +49,7 @@ public:
     bool isDeleted() const { return state_ == State::Deleted; }
     bool hasChanges() const { return isInserted() || isUpdated() || isDeleted(); }
 
-    const Value& value(std::string_view name) const;
+    const Value& value(std::string_view name) const { return values_[entity().attributeIndex(name)]; }
     void setValue(std::string_view name, Value value);
 
     bool isNull(std::string_view name) const { return value(name).isNull(); }
@@ -57,12 +60,14 @@ public:
     fnd::Date getDate(std::string_view name) const { return fnd::Date(value(name).asDouble()); }
     Blob getData(std::string_view name) const { return value(name).asBlob(); }
 
-    void setString(std::string_view name, std::string text) { setValue(name, Value(std::move(text))); }
-    void setInt64(std::string_view name, int64_t number) { setValue(name, Value(number)); }
-    void setDouble(std::string_view name, double number) { setValue(name, Value(number)); }
-    void setBool(std::string_view name, bool flag) { setValue(name, Value(flag)); }
-    void setDate(std::string_view name, fnd::Date date) { setValue(name, Value(date)); }
-    void setData(std::string_view name, Blob bytes) { setValue(name, Value(std::move(bytes))); }
+    // Each writes straight into the attribute's value when the attribute is of the setter's
+    // type, and otherwise as setValue does (converting or refusing).
+    void setString(std::string_view name, std::string text);
+    void setInt64(std::string_view name, int64_t number);
+    void setDouble(std::string_view name, double number);
+    void setBool(std::string_view name, bool flag);
+    void setDate(std::string_view name, fnd::Date date) { setDouble(name, date.timeIntervalSince1970()); }
+    void setData(std::string_view name, Blob bytes);
     void setNull(std::string_view name) { setValue(name, Value()); }
 
     // All attribute values in the entity's order.
@@ -71,6 +76,11 @@ public:
 private:
     friend class Context;
     enum class State { Detached, Inserted, Persistent, Deleted };
+
+    [[noreturn]] static void throwNoEntity();
+    // The value of the attribute for writing when the attribute has one of the two types
+    // (the context told of the change); null when it has another type.
+    Value* slotOfType(std::string_view name, AttributeType type, AttributeType alsoType);
 
     const EntityDescription* entity_ = nullptr;
     std::shared_ptr<const Model> model_;  // keeps entity_ alive
