@@ -39,10 +39,6 @@ void bindAll(Statement& statement, const std::vector<Value>& values, int first =
     for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
 }
 
-// An object's values stay as they are while its row is written: bound without copies.
-void bindInPlace(Statement& statement, const std::vector<Value>& values) {
-    statement.bindAllInPlace(values.data(), values.size());
-}
 
 }  // namespace
 
@@ -70,11 +66,7 @@ std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityN
     object->model_ = store_->sharedModel();
     object->context_ = this;
     object->state_ = ManagedObject::State::Inserted;
-    if (entity.defaultsAllNull()) {
-        object->values_.resize(entity.attributes().size());
-    } else {
-        object->values_ = entity.defaultValues();
-    }
+    if (!entity.defaultsAllNull()) std::copy_n(entity.defaultValues().begin(), object->rowSize_, object->row_);
     inserted_.push_back(object);
     return object;
 }
@@ -141,9 +133,8 @@ std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& en
     object->rowId_ = rowId;
     object->state_ = ManagedObject::State::Persistent;
     const auto& attributes = entity.attributes();
-    object->values_.resize(attributes.size());
     for (size_t i = 0; i < attributes.size(); ++i)
-        readColumn(row, static_cast<int>(i) + 1, attributes[i].type, object->values_[i]);
+        readColumn(row, static_cast<int>(i) + 1, attributes[i].type, object->row_[i]);
     slot = object;
     return object;
 }
@@ -199,7 +190,7 @@ void Context::deleteObject(const std::shared_ptr<ManagedObject>& object) {
 }
 
 void Context::keepSavedValues(ManagedObject& object) {
-    object.savedValues_ = object.values_;
+    object.savedValues_.assign(object.row_, object.row_ + object.rowSize_);
     object.changed_ = true;
     updated_.push_back(object.shared_from_this());
 }
@@ -231,15 +222,16 @@ void Context::save() {
         Transaction transaction(db);
         for (const auto& object : inserted_) {
             Statement& insert = statement(inserts, *object, &PersistentStore::EntitySql::insert);
-            bindInPlace(insert, object->values_);
+            // The object's values stay as they are while its row is written: bound without copies.
+            insert.bindAllInPlace(object->row_, object->rowSize_);
             insert.run();
             newRowIds.push_back(db.lastInsertRowId());
         }
         for (const auto& object : updated_) {
             if (object->state_ != ManagedObject::State::Persistent) continue;
             Statement& update = statement(updates, *object, &PersistentStore::EntitySql::update);
-            bindInPlace(update, object->values_);
-            update.bindInt64(static_cast<int>(object->values_.size()) + 1, object->rowId_);
+            update.bindAllInPlace(object->row_, object->rowSize_);
+            update.bindInt64(static_cast<int>(object->rowSize_) + 1, object->rowId_);
             update.run();
         }
         for (const auto& object : deleted_) {
@@ -254,17 +246,23 @@ void Context::save() {
         transaction.commit();
     }
 
+    // A new object held by nobody but this context goes when the list of inserts is cleared
+    // below: no later fetch can meet it, so it is not registered (and its memory is free for
+    // the next objects at once).
+    std::vector<size_t> kept(entityCount);
+    for (const auto& object : inserted_)
+        if (object.use_count() > 1) ++kept[object->entity_->indexInModel()];
     for (size_t entityIndex = 0; entityIndex < entityCount; ++entityIndex) {
-        if (!inserts[entityIndex]) continue;
+        if (kept[entityIndex] == 0) continue;
         auto& objects = registered_[entityIndex];
-        if (objects.size() + inserted_.size() >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
-        objects.reserve(objects.size() + inserted_.size());
+        if (objects.size() + kept[entityIndex] >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
+        objects.reserve(objects.size() + kept[entityIndex]);
     }
     for (size_t i = 0; i < inserted_.size(); ++i) {
         auto& object = inserted_[i];
         object->rowId_ = newRowIds[i];
         object->state_ = ManagedObject::State::Persistent;
-        registered_[object->entity_->indexInModel()][object->rowId_] = object;
+        if (object.use_count() > 1) registered_[object->entity_->indexInModel()][object->rowId_] = object;
     }
     for (auto& object : updated_) {
         object->changed_ = false;
@@ -284,7 +282,7 @@ void Context::rollback() {
     checkThread();
     for (auto& object : inserted_) detach(*object);
     for (auto& object : updated_) {
-        object->values_ = std::move(object->savedValues_);
+        std::move(object->savedValues_.begin(), object->savedValues_.end(), object->row_);
         object->savedValues_.clear();
         object->changed_ = false;
     }

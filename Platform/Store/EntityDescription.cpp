@@ -52,7 +52,7 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
         defaults_.push_back(attribute.defaultValue);
         defaultsAllNull_ = defaultsAllNull_ && attribute.defaultValue.isNull();
     }
-    makeObject_ = []() -> std::shared_ptr<ManagedObject> { return std::make_shared<ManagedObject>(); };
+    makeObject_ = &ObjectMaker<ManagedObject>::make;
 }
 
 int EntityDescription::findHashed(std::string_view name) const {

@@ -17,6 +17,9 @@
 namespace store {
 
 class ManagedObject;
+// Makes an object of class T with its row of values (ManagedObject.h).
+template <class T>
+struct ObjectMaker;
 
 class EntityDescription {
 public:
@@ -27,7 +30,7 @@ public:
     // Objects of this entity are made as T (a ManagedObject subclass, default-constructible).
     template <class T>
     EntityDescription& setObjectClass() {
-        makeObject_ = []() -> std::shared_ptr<ManagedObject> { return std::make_shared<T>(); };
+        makeObject_ = &ObjectMaker<T>::make;
         return *this;
     }
 
@@ -55,7 +58,8 @@ public:
         return position;
     }
 
-    std::shared_ptr<ManagedObject> makeObject() const { return makeObject_(); }
+    // A new object of the entity's class, every value null, in one allocation with its values.
+    std::shared_ptr<ManagedObject> makeObject() const { return makeObject_(attributes_.size()); }
     // The attributes' default values, in the entity's order (a new object's values).
     const std::vector<Value>& defaultValues() const { return defaults_; }
     // Whether every default is null (a new object's values need no copying then).
@@ -109,7 +113,7 @@ private:
     [[noreturn]] void throwUnknownAttribute(std::string_view name) const;
     std::vector<NameKey> names_;
     bool defaultsAllNull_ = true;
-    std::shared_ptr<ManagedObject> (*makeObject_)();
+    std::shared_ptr<ManagedObject> (*makeObject_)(size_t valueCount);
     std::vector<Value> defaults_;
     size_t indexInModel_ = 0;
 };

@@ -49,55 +49,9 @@ void ManagedObject::setValue(std::string_view name, Value value) {
     int position = entity().attributeIndex(name);
     coerce(entity_->attributes()[position], value, entity_->name());
     if (context_) context_->willChange(*this);
-    values_[position] = std::move(value);
+    row_[position] = std::move(value);
 }
 
-Value* ManagedObject::slotOfType(std::string_view name, AttributeType type, AttributeType alsoType) {
-    int position = entity().attributeIndex(name);
-    AttributeType actual = entity_->attributes()[position].type;
-    if (actual != type && actual != alsoType) return nullptr;
-    if (context_) context_->willChange(*this);
-    return &values_[position];
-}
-
-void ManagedObject::setString(std::string_view name, std::string text) {
-    if (Value* slot = slotOfType(name, AttributeType::String, AttributeType::String)) {
-        slot->setText(std::move(text));
-    } else {
-        setValue(name, Value(std::move(text)));
-    }
-}
-
-void ManagedObject::setInt64(std::string_view name, int64_t number) {
-    if (Value* slot = slotOfType(name, AttributeType::Int64, AttributeType::Int64)) {
-        slot->setInt64(number);
-    } else {
-        setValue(name, Value(number));
-    }
-}
-
-void ManagedObject::setDouble(std::string_view name, double number) {
-    if (Value* slot = slotOfType(name, AttributeType::Double, AttributeType::Date)) {
-        slot->setDouble(number);
-    } else {
-        setValue(name, Value(number));
-    }
-}
-
-void ManagedObject::setBool(std::string_view name, bool flag) {
-    if (Value* slot = slotOfType(name, AttributeType::Bool, AttributeType::Bool)) {
-        slot->setInt64(flag ? 1 : 0);
-    } else {
-        setValue(name, Value(flag));
-    }
-}
-
-void ManagedObject::setData(std::string_view name, Blob bytes) {
-    if (Value* slot = slotOfType(name, AttributeType::Binary, AttributeType::Binary)) {
-        slot->setBlob(std::move(bytes));
-    } else {
-        setValue(name, Value(std::move(bytes)));
-    }
-}
+void ManagedObject::tellContext() { context_->willChange(*this); }
 
 }  // namespace store
