@@ -12,29 +12,6 @@ namespace {
 
 constexpr size_t kFirstSweep = 1024;
 
-// Reads the column into `target`, a null value: a null column leaves it null.
-void readColumn(const Statement& row, int column, AttributeType type, Value& target) {
-    if (type == AttributeType::String) {
-        // Any value but a null (a number too) is read as text.
-        if (std::optional<std::string_view> text = row.columnTextView(column)) target.setText(*text);
-        return;
-    }
-    switch (type) {
-        case AttributeType::String: break;
-        case AttributeType::Int64:
-        case AttributeType::Bool:
-            if (std::optional<int64_t> number = row.columnInt64OrNull(column)) target.setInt64(*number);
-            break;
-        case AttributeType::Double:
-        case AttributeType::Date:
-            if (std::optional<double> number = row.columnDoubleOrNull(column)) target.setDouble(*number);
-            break;
-        case AttributeType::Binary:
-            if (!row.isNull(column)) target.setBlob(row.columnBlob(column));
-            break;
-    }
-}
-
 void bindAll(Statement& statement, const std::vector<Value>& values, int first = 1) {
     for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
 }
@@ -132,9 +109,7 @@ std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& en
     object->context_ = this;
     object->rowId_ = rowId;
     object->state_ = ManagedObject::State::Persistent;
-    const auto& attributes = entity.attributes();
-    for (size_t i = 0; i < attributes.size(); ++i)
-        readColumn(row, static_cast<int>(i) + 1, attributes[i].type, object->row_[i]);
+    row.readColumns(1, entity.storedKinds().data(), object->row_, object->rowSize_);
     slot = object;
     return object;
 }

@@ -17,6 +17,22 @@ const char* attributeTypeName(AttributeType type) {
     return "?";
 }
 
+namespace {
+
+Value::Kind storedKind(AttributeType type) {
+    switch (type) {
+        case AttributeType::String: return Value::Kind::Text;
+        case AttributeType::Int64:
+        case AttributeType::Bool: return Value::Kind::Int64;
+        case AttributeType::Double:
+        case AttributeType::Date: return Value::Kind::Double;
+        case AttributeType::Binary: return Value::Kind::Blob;
+    }
+    return Value::Kind::Null;
+}
+
+}  // namespace
+
 void checkIdentifier(std::string_view name, std::string_view what) {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -51,6 +67,7 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
     for (const auto& attribute : attributes_) {
         defaults_.push_back(attribute.defaultValue);
         defaultsAllNull_ = defaultsAllNull_ && attribute.defaultValue.isNull();
+        storedKinds_.push_back(storedKind(attribute.type));
     }
     makeObject_ = &ObjectMaker<ManagedObject>::make;
 }

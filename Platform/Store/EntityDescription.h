@@ -62,6 +62,9 @@ public:
     std::shared_ptr<ManagedObject> makeObject() const { return makeObject_(attributes_.size()); }
     // The attributes' default values, in the entity's order (a new object's values).
     const std::vector<Value>& defaultValues() const { return defaults_; }
+    // The kind of value each attribute is stored and read as (a bool as Int64, a date as
+    // Double), in the entity's order.
+    const std::vector<Value::Kind>& storedKinds() const { return storedKinds_; }
     // Whether every default is null (a new object's values need no copying then).
     bool defaultsAllNull() const { return defaultsAllNull_; }
     size_t indexInModel() const { return indexInModel_; }
@@ -113,6 +116,7 @@ private:
     [[noreturn]] void throwUnknownAttribute(std::string_view name) const;
     std::vector<NameKey> names_;
     bool defaultsAllNull_ = true;
+    std::vector<Value::Kind> storedKinds_;
     std::shared_ptr<ManagedObject> (*makeObject_)(size_t valueCount);
     std::vector<Value> defaults_;
     size_t indexInModel_ = 0;

@@ -179,14 +179,26 @@ std::optional<std::string_view> Statement::columnTextView(int column) const {
     return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
-std::optional<int64_t> Statement::columnInt64OrNull(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_column_int64(stmt_, column);
-}
-
-std::optional<double> Statement::columnDoubleOrNull(int column) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_column_double(stmt_, column);
+void Statement::readColumns(int first, const Value::Kind* kinds, Value* values, size_t count) const {
+    for (size_t i = 0; i < count; ++i) {
+        int column = first + static_cast<int>(i);
+        switch (kinds[i]) {
+            case Value::Kind::Text:
+                if (auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)))
+                    values[i].setText(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))));
+                break;
+            case Value::Kind::Int64:
+                if (sqlite3_column_type(stmt_, column) != SQLITE_NULL) values[i].setInt64(sqlite3_column_int64(stmt_, column));
+                break;
+            case Value::Kind::Double:
+                if (sqlite3_column_type(stmt_, column) != SQLITE_NULL) values[i].setDouble(sqlite3_column_double(stmt_, column));
+                break;
+            case Value::Kind::Blob:
+                if (sqlite3_column_type(stmt_, column) != SQLITE_NULL) values[i].setBlob(columnBlob(column));
+                break;
+            case Value::Kind::Null: break;
+        }
+    }
 }
 
 Blob Statement::columnBlob(int column) const {

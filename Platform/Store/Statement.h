@@ -57,8 +57,10 @@ public:
     std::optional<std::string> columnTextOrNull(int column) const;  // nullopt for a null
     // The column's text without a copy, valid until the next step or reset; nullopt for a null.
     std::optional<std::string_view> columnTextView(int column) const;
-    std::optional<int64_t> columnInt64OrNull(int column) const;  // nullopt for a null
-    std::optional<double> columnDoubleOrNull(int column) const;  // nullopt for a null
+    // Reads the columns first...first + count - 1 into `values` (null values), each as the
+    // kind given for it: Text reads any value but a null as text, Int64 and Double convert
+    // numbers, Blob reads bytes; a null column leaves its value null.
+    void readColumns(int first, const Value::Kind* kinds, Value* values, size_t count) const;
     Blob columnBlob(int column) const;
     Value columnValue(int column) const;  // by the stored type of the column's value
 
