@@ -260,6 +260,22 @@ TEST_F(ObjectStoreTest, OneRowIsOneObjectInAContext) {
     EXPECT_TRUE(context->fetch({"ChatLine"}).empty()) << "a pending deletion is left out";
 }
 
+// A new object the caller still holds after its save is the one fetches find; one nobody
+// holds is read anew from its row.
+TEST_F(ObjectStoreTest, SavedNewObjectStillHeldIsTheOneFetched) {
+    auto context = openContext();
+    auto kept = add(*context, "ann", "c1", 1, "kept");
+    add(*context, "ann", "c1", 2, "dropped");
+    context->save();
+    kept->setContent("kept, edited");  // unsaved: only the held object has it
+    auto lines = context->fetch<ChatLine>({"ChatLine", {}, {{"time", true}}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], kept);
+    EXPECT_EQ(lines[0]->content(), "kept, edited");
+    EXPECT_EQ(lines[1]->content(), "dropped");
+    EXPECT_GT(lines[1]->objectID(), kept->objectID());
+}
+
 TEST_F(ObjectStoreTest, WrongValueKindIsRefused) {
     auto context = openContext();
     auto line = add(*context, "ann", "c1", 1);
