@@ -114,6 +114,12 @@ std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& en
     return object;
 }
 
+void Context::forget(const ManagedObject& object) {
+    auto& objects = registered_[object.entity_->indexInModel()];
+    // Only an entry whose object is gone: a row's entry never belongs to another live object.
+    if (auto* entry = objects.find(object.rowId_); entry && entry->expired()) objects.erase(object.rowId_);
+}
+
 void Context::sweepIdentityMap(size_t entityIndex) {
     auto& objects = registered_[entityIndex];
     objects.eraseExpired();

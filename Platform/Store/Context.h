@@ -81,6 +81,8 @@ private:
         keepSavedValues(object);
     }
     void keepSavedValues(ManagedObject& object);
+    // The object is going: its entry in the identity map, when it has one, goes too.
+    void forget(const ManagedObject& object);
     std::shared_ptr<ManagedObject> objectForRow(const EntityDescription& entity, int64_t rowId, Statement& row);
     const std::string& selectSql(const FetchRequest& request, const EntityDescription& entity,
                                  std::vector<Value>& values);

@@ -54,4 +54,8 @@ void ManagedObject::setValue(std::string_view name, Value value) {
 
 void ManagedObject::tellContext() { context_->willChange(*this); }
 
+void ManagedObject::leaveIdentityMap() {
+    if (fnd::RunLoop::main().isLoopThread()) context_->forget(*this);
+}
+
 }  // namespace store

@@ -32,7 +32,10 @@ class Model;
 class ManagedObject : public std::enable_shared_from_this<ManagedObject> {
 public:
     ManagedObject() = default;
-    virtual ~ManagedObject() { std::destroy_n(row_, rowSize_); }
+    virtual ~ManagedObject() {
+        if (context_ && rowId_ != 0) leaveIdentityMap();
+        std::destroy_n(row_, rowSize_);
+    }
     ManagedObject(const ManagedObject&) = delete;
     ManagedObject& operator=(const ManagedObject&) = delete;
 
@@ -124,6 +127,9 @@ private:
         return &row_[position];
     }
     void tellContext();
+    // On the main loop, takes the object's row out of its context's identity map as it goes,
+    // so the map holds no entry that keeps its memory; elsewhere the map's sweep does.
+    void leaveIdentityMap();
 
     const EntityDescription* entity_ = nullptr;
     std::shared_ptr<const Model> model_;  // keeps entity_ alive
