@@ -199,6 +199,10 @@ void Context::save() {
     };
     std::vector<int64_t> newRowIds;
     newRowIds.reserve(inserted_.size());
+    // A new object held by nobody but this context goes once it is written: no later fetch
+    // can meet it, so it is not registered (and its memory is free for the next objects at
+    // once). Counted here, while each object is at hand anyway.
+    std::vector<size_t> kept(entityCount);
     {
         Transaction transaction(db);
         for (const auto& object : inserted_) {
@@ -207,6 +211,7 @@ void Context::save() {
             insert.bindAllInPlace(object->row_, object->rowSize_);
             insert.run();
             newRowIds.push_back(db.lastInsertRowId());
+            if (object.use_count() > 1) ++kept[object->entity_->indexInModel()];
         }
         for (const auto& object : updated_) {
             if (object->state_ != ManagedObject::State::Persistent) continue;
@@ -227,12 +232,6 @@ void Context::save() {
         transaction.commit();
     }
 
-    // A new object held by nobody but this context goes when the list of inserts is cleared
-    // below: no later fetch can meet it, so it is not registered (and its memory is free for
-    // the next objects at once).
-    std::vector<size_t> kept(entityCount);
-    for (const auto& object : inserted_)
-        if (object.use_count() > 1) ++kept[object->entity_->indexInModel()];
     for (size_t entityIndex = 0; entityIndex < entityCount; ++entityIndex) {
         if (kept[entityIndex] == 0) continue;
         auto& objects = registered_[entityIndex];
@@ -244,6 +243,7 @@ void Context::save() {
         object->rowId_ = newRowIds[i];
         object->state_ = ManagedObject::State::Persistent;
         if (object.use_count() > 1) registered_[object->entity_->indexInModel()][object->rowId_] = object;
+        object.reset();  // in the same pass: the objects are not walked again
     }
     for (auto& object : updated_) {
         object->changed_ = false;
