@@ -1,6 +1,6 @@
 // The chat's bubbles drawn in a table as the chat shows them: the cell of every row kind,
-// text bubbles sized by their text, the resend button, pictures, voice playback, and a
-// rendered chat with every kind of bubble.
+// text bubbles sized by their text, the resend button, pictures, voice playback, a rendered
+// chat with every kind of bubble, and every bubble drawn whole within its row.
 
 #include <gtest/gtest.h>
 
