@@ -1,9 +1,13 @@
 #include "Platform/Net/CurlWorker.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 #include "Platform/Foundation/SharedLibrary.h"
 
@@ -17,6 +21,7 @@ struct Curl {
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_reset) easy_reset = nullptr;
     decltype(&curl_easy_setopt) easy_setopt = nullptr;
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
     decltype(&curl_global_init) global_init = nullptr;
@@ -34,7 +39,6 @@ struct Curl {
     decltype(&curl_multi_perform) multi_perform = nullptr;
     decltype(&curl_multi_poll) multi_poll = nullptr;
     decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
     decltype(&curl_slist_append) slist_append = nullptr;
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
 };
@@ -46,6 +50,7 @@ Curl loadCurl() {
                   library.resolve("curl_easy_cleanup", c.easy_cleanup) &&
                   library.resolve("curl_easy_getinfo", c.easy_getinfo) &&
                   library.resolve("curl_easy_init", c.easy_init) &&
+                  library.resolve("curl_easy_reset", c.easy_reset) &&
                   library.resolve("curl_easy_setopt", c.easy_setopt) &&
                   library.resolve("curl_easy_strerror", c.easy_strerror) &&
                   library.resolve("curl_global_init", c.global_init) &&
@@ -63,7 +68,6 @@ Curl loadCurl() {
                   library.resolve("curl_multi_perform", c.multi_perform) &&
                   library.resolve("curl_multi_poll", c.multi_poll) &&
                   library.resolve("curl_multi_remove_handle", c.multi_remove_handle) &&
-                  library.resolve("curl_multi_wakeup", c.multi_wakeup) &&
                   library.resolve("curl_slist_append", c.slist_append) &&
                   library.resolve("curl_slist_free_all", c.slist_free_all);
     if (!loaded) {
@@ -83,14 +87,15 @@ const Curl& curl() {
 
 size_t appendHeader(char* data, size_t size, size_t count, void* userData) {
     auto* headers = static_cast<Headers*>(userData);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.rfind("HTTP/", 0) == 0) {
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
         headers->clear();  // a new status line: an interim or redirected reply came first
-    } else if (auto colon = line.find(':'); colon != std::string::npos) {
-        auto valueStart = line.find_first_not_of(" \t", colon + 1);
-        headers->emplace_back(line.substr(0, colon),
-                              valueStart == std::string::npos ? std::string() : line.substr(valueStart));
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        auto valueStart = value.find_first_not_of(" \t");
+        value = valueStart == std::string_view::npos ? std::string_view() : value.substr(valueStart);
+        headers->emplace_back(line.substr(0, colon), value);
     }
     return size * count;
 }
@@ -120,14 +125,19 @@ struct CurlWorker::Active {
         return bytes;
     }
 
+    // The easy handle is the worker's: it goes back to the idle handles (or is cleaned up)
+    // before the transfer's headers and form parts it points at are freed here.
     ~Active() {
-        if (easy) curl().easy_cleanup(easy);
         if (mime) curl().mime_free(mime);
         if (headers) curl().slist_free_all(headers);
     }
 };
 
-CurlWorker::CurlWorker() {
+CurlWorker::CurlWorker() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (wakeFd_ < 0) {
+        std::perror("net: no event descriptor for the transfer thread");
+        std::abort();
+    }
     thread_ = std::thread([this] {
         multi_.store(curl().multi_init());
         run();
@@ -137,6 +147,7 @@ CurlWorker::CurlWorker() {
 CurlWorker::~CurlWorker() {
     stop();
     if (CURLM* multi = multi_.load()) curl().multi_cleanup(multi);
+    close(wakeFd_);
 }
 
 void CurlWorker::start(std::shared_ptr<HttpTransfer> transfer) {
@@ -155,8 +166,10 @@ void CurlWorker::start(std::shared_ptr<HttpTransfer> transfer) {
 }
 
 void CurlWorker::wake() {
-    // Before the thread has its handle, it has not looked at the started transfers yet either.
-    if (CURLM* multi = multi_.load()) curl().multi_wakeup(multi);
+    // One write that the thread's wait sees, whether it is waiting already or about to; one
+    // read clears it (curl's own wake-up pair costs a send and two receives).
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
 void CurlWorker::stop() {
@@ -180,7 +193,14 @@ void CurlWorker::run() {
         int running = 0;
         curl().multi_perform(multi_, &running);
         finishDone();
-        curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        // Every start, cancel and stop wakes the thread, and curl shortens the wait to its own
+        // timers (time-outs, connecting): an idle thread need not look round every second.
+        curl_waitfd woken{wakeFd_, CURL_WAIT_POLLIN, 0};
+        curl().multi_poll(multi_, &woken, 1, kIdleWaitMilliseconds, nullptr);
+        if (woken.revents != 0) {
+            uint64_t count = 0;
+            [[maybe_unused]] ssize_t drained = read(wakeFd_, &count, sizeof count);
+        }
     }
     std::vector<std::shared_ptr<HttpTransfer>> left;
     {
@@ -188,11 +208,32 @@ void CurlWorker::run() {
         left.swap(started_);
     }
     for (auto& [easy, active] : active_) {
-        curl().multi_remove_handle(multi_, easy);
+        release(easy);
         left.push_back(active->transfer);
     }
     active_.clear();
+    for (CURL* easy : idle_) curl().easy_cleanup(easy);
+    idle_.clear();
     for (auto& transfer : left) transfer->abandon();
+}
+
+CURL* CurlWorker::takeEasy() {
+    if (idle_.empty()) return curl().easy_init();
+    CURL* easy = idle_.back();
+    idle_.pop_back();
+    return easy;
+}
+
+void CurlWorker::release(CURL* easy) {
+    curl().multi_remove_handle(multi_, easy);
+    if (idle_.size() >= kIdleHandles) {
+        curl().easy_cleanup(easy);
+        return;
+    }
+    // Every option back to its default, so nothing of the last transfer (its URL, its
+    // headers, pointers to its buffers) carries over; the handle keeps its allocations.
+    curl().easy_reset(easy);
+    idle_.push_back(easy);
 }
 
 void CurlWorker::addStarted() {
@@ -213,7 +254,7 @@ void CurlWorker::addStarted() {
 void CurlWorker::removeCancelled() {
     for (auto it = active_.begin(); it != active_.end();) {
         if (it->second->transfer->isCancelled()) {
-            curl().multi_remove_handle(multi_, it->first);
+            release(it->first);
             it = active_.erase(it);
         } else {
             ++it;
@@ -233,7 +274,6 @@ void CurlWorker::finish(CURL* easy, CURLcode code) {
     if (it == active_.end()) return;
     std::unique_ptr<Active> active = std::move(it->second);
     active_.erase(it);
-    curl().multi_remove_handle(multi_, easy);
 
     long connects = 0;
     curl().easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
@@ -257,6 +297,7 @@ void CurlWorker::finish(CURL* easy, CURLcode code) {
         error.message = active->errorText[0] ? active->errorText : curl().easy_strerror(code);
         result.error = std::move(error);
     }
+    release(easy);
     active->transfer->deliver(std::move(result));
 }
 
@@ -264,7 +305,7 @@ std::unique_ptr<CurlWorker::Active> CurlWorker::makeActive(std::shared_ptr<HttpT
     auto active = std::make_unique<Active>();
     active->transfer = std::move(transfer);
     const HttpTransfer::Request& request = active->transfer->request();
-    CURL* easy = curl().easy_init();
+    CURL* easy = takeEasy();
     active->easy = easy;
 
     std::string url = request.url;

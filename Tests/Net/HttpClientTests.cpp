@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <optional>
@@ -39,6 +40,21 @@ protected:
     HttpClient& client = HttpClient::shared();
     ApiServer server;
 };
+
+// `text` as a gzip stream, as a server sends a compressed reply.
+std::string gzipped(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));  // zlib reads only
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 const std::vector<std::pair<std::string, std::string>> kAwkwardValues = {
     {"ampersand", "a&b"},
@@ -213,6 +229,56 @@ TEST_F(HttpClientTest, SequentialRequestsReuseOneConnectionUnlessTold) {
     EXPECT_EQ(server.connectionCount(), 3);
 }
 
+// The transfer thread keeps its curl handles between requests: nothing of one request (its
+// method, body, parts, time-out) may reach the next one sent on the same handle.
+TEST_F(HttpClientTest, EachRequestCarriesNothingOfTheOneBefore) {
+    server.reply("upload", {{"result", 1}});
+    server.reply("plain", {{"result", 1}});
+    server.reply("slow", ScriptedReply::json({{"result", 1}}).delayed(5));
+    server.reply("late", ScriptedReply::json({{"result", 1}, {"msg", "late"}}).delayed(0.6));
+
+    std::optional<Result> got;
+    auto keep = [&](const Result& result) { got = result; };
+    client.postMultipart(server.apiBase() + "upload", {{"a", 1}}, {{"file", "1.png", "image/png", {1, 2, 3}}}, keep);
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_TRUE(got && got->ok());
+
+    ASSERT_TRUE(postAndWait("plain", {{"b", 2}}).ok());
+    auto form = server.last("plain");
+    EXPECT_EQ(form.contentType.rfind("application/x-www-form-urlencoded", 0), 0u) << form.contentType;
+    EXPECT_EQ(std::vector(form.form.begin(), form.form.end()),
+              (std::vector<std::pair<std::string, std::string>>{{"b", "2"}}));
+    EXPECT_TRUE(form.files.empty());
+
+    got.reset();
+    client.get(server.apiBase() + "plain", {}, keep);
+    ASSERT_TRUE(loop.runUntilIdle(20));
+    ASSERT_TRUE(got && got->ok());
+    auto get = server.last("plain");
+    EXPECT_EQ(get.method, "GET");
+    EXPECT_TRUE(get.body.empty());
+    EXPECT_TRUE(get.contentType.empty()) << get.contentType;
+
+    net::RequestOptions impatient;
+    impatient.timeoutSeconds = 0.3;
+    Result timedOut = postAndWait("slow", {}, impatient);
+    ASSERT_TRUE(timedOut.error.has_value());
+    EXPECT_EQ(timedOut.error->kind, Error::Kind::TimedOut);
+    Result patient = postAndWait("late", {});
+    ASSERT_TRUE(patient.ok()) << "the time-out of the request before was kept: " << patient.error->message;
+
+    // A handle taken out of a transfer cancelled half-way serves the next request.
+    auto cancelled = client.postForm(server.apiBase() + "slow", {{"c", 3}}, [&](const Result&) { FAIL(); });
+    for (int i = 0; i < 2000 && server.count("slow") < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    cancelled.cancel();
+    Result after = postAndWait("late", {{"d", 4}});
+    ASSERT_TRUE(after.ok()) << after.error->message;
+    EXPECT_EQ(after.response.body, R"({"msg":"late","result":1})");
+    EXPECT_EQ(server.last("late").form.at("d"), "4");
+}
+
 TEST_F(HttpClientTest, JsonReplyThatIsNotAnObjectIsAFailure) {
     struct Case {
         const char* name;
@@ -252,6 +318,41 @@ TEST_F(HttpClientTest, JsonReplyThatIsNotAnObjectIsAFailure) {
 }
 
 }  // namespace
+
+// A compressed reply is held to its limit by what it decodes to, not by the bytes that came.
+TEST_F(HttpClientTest, CompressedRepliesAreDecodedAndLimitedByTheirDecodedSize) {
+    struct Case {
+        const char* name;
+        std::string decoded;  // what the server compressed
+        size_t limit;         // 0: the default, a JSON reply's
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a JSON reply", R"({"result":1,"msg":"好"})", 0, true},
+        {"decoding to the limit", std::string(1000, '0'), 1000, true},
+        {"decoding one byte past the limit", std::string(1001, '0'), 1000, false},
+        {"decoding far past the default limit", std::string(net::BodyLimit::kReply + 1, '0'), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string wire = gzipped(c.decoded);
+        ASSERT_LT(wire.size(), 10'000u);
+        server.reply("download", ScriptedReply::text(wire, "application/json").encoded("gzip"));
+        net::RequestOptions options;
+        options.maxBodyBytes = c.limit;
+        Result got = postAndWait("download", {}, options);
+        EXPECT_EQ(got.ok(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(got.response.body, c.decoded);
+        } else {
+            ASSERT_TRUE(got.error.has_value());
+            EXPECT_EQ(got.error->kind, Error::Kind::BadReply) << got.error->message;
+            EXPECT_TRUE(got.response.body.empty());
+        }
+    }
+    server.reply("download", ScriptedReply::text("not gzip at all", "application/json").encoded("gzip"));
+    EXPECT_FALSE(postAndWait("download", {}).ok()) << "a body that is not what its encoding says";
+}
 
 TEST_F(HttpClientTest, BodiesLargerThanTheirKindAllowsFailWithoutBeingKept) {
     struct Case {

@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +42,24 @@ std::string contentTypeForFile(const std::filesystem::path& path) {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The body goes out as it is. httplib compresses a body set with set_content whenever the client
+// accepts it, with brotli at its slowest quality when offered: some 0.3 ms of this server's time
+// for every small JSON reply, more than the whole round trip. A body of known length handed
+// over by a provider is sent uncompressed.
+void sendAsIs(httplib::Response& response, std::string body, const std::string& contentType) {
+    if (body.empty()) {
+        response.set_content(body, contentType);
+        return;
+    }
+    auto shared = std::make_shared<const std::string>(std::move(body));
+    response.set_content_provider(shared->size(), contentType,
+                                  [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      if (offset >= shared->size()) return false;
+                                      return sink.write(shared->data() + offset,
+                                                        std::min(length, shared->size() - offset));
+                                  });
 }
 
 }  // namespace
@@ -213,7 +233,7 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
     }
     if (!reply) {
         response.status = 404;
-        response.set_content("no reply scripted for \"" + recorded.endpoint + "\"", "text/plain; charset=utf-8");
+        sendAsIs(response, "no reply scripted for \"" + recorded.endpoint + "\"", "text/plain; charset=utf-8");
         return;
     }
     if (reply->delaySeconds > 0 && !waitUnlessStopping(reply->delaySeconds)) {
@@ -225,7 +245,8 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
         return;
     }
     response.status = reply->statusCode;
-    response.set_content(reply->body, reply->contentType);
+    if (!reply->contentEncoding.empty()) response.set_header("Content-Encoding", reply->contentEncoding);
+    sendAsIs(response, reply->body, reply->contentType);
 }
 
 RecordedRequest ApiServer::record(const httplib::Request& request, const httplib::ContentReader* reader) {
@@ -291,7 +312,7 @@ bool ApiServer::serveFile(const RecordedRequest& request, httplib::Response& res
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return false;
     response.status = 200;
-    response.set_content(readFile(file), contentTypeForFile(file));
+    sendAsIs(response, readFile(file), contentTypeForFile(file));
     return true;
 }
 

@@ -25,9 +25,16 @@ public:
         return *this;
     }
 
+    // A body already compressed by the test, sent as it is under this Content-Encoding.
+    ScriptedReply& encoded(std::string encoding) {
+        contentEncoding = std::move(encoding);
+        return *this;
+    }
+
     int statusCode = 200;
     std::string body = "{}";
     std::string contentType = "application/json";
+    std::string contentEncoding;  // empty: none
     double delaySeconds = 0;
     bool drop = false;
 };
