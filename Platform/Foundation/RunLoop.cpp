@@ -202,8 +202,6 @@ int RunLoop::pendingWork() const {
     return pendingWork_;
 }
 
-bool RunLoop::isLoopThread() const { return std::this_thread::get_id() == loopThread_; }
-
 void RunLoop::adoptCurrentThread() { loopThread_ = std::this_thread::get_id(); }
 
 void RunLoop::reset() {

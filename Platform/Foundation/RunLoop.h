@@ -58,7 +58,7 @@ public:
     int pendingWork() const;
 
     // The thread that runs the loop (the thread that first created it, until adopted).
-    bool isLoopThread() const;
+    bool isLoopThread() const { return std::this_thread::get_id() == loopThread_; }
     void adoptCurrentThread();
 
     // Drops every pending task and timer (between tests).

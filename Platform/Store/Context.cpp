@@ -12,31 +12,10 @@ namespace {
 
 constexpr size_t kFirstSweep = 1024;
 
-Value readColumn(const Statement& row, int column, AttributeType type) {
-    if (type == AttributeType::String) {
-        std::optional<std::string> text = row.columnTextOrNull(column);
-        return text ? Value(std::move(*text)) : Value();
-    }
-    if (row.isNull(column)) return {};
-    switch (type) {
-        case AttributeType::String: return row.columnText(column);
-        case AttributeType::Int64:
-        case AttributeType::Bool: return row.columnInt64(column);
-        case AttributeType::Double:
-        case AttributeType::Date: return row.columnDouble(column);
-        case AttributeType::Binary: return row.columnBlob(column);
-    }
-    return {};
-}
-
 void bindAll(Statement& statement, const std::vector<Value>& values, int first = 1) {
     for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
 }
 
-// An object's values stay as they are while its row is written: bound without copies.
-void bindInPlace(Statement& statement, const std::vector<Value>& values) {
-    for (size_t i = 0; i < values.size(); ++i) statement.bindValueInPlace(1 + static_cast<int>(i), values[i]);
-}
 
 }  // namespace
 
@@ -54,10 +33,7 @@ Context::~Context() {
     for (auto& object : inserted_) detach(*object);
 }
 
-void Context::checkThread() const {
-    if (!fnd::RunLoop::main().isLoopThread())
-        throw StoreError("the object context is used on the main loop only");
-}
+void Context::throwOffTheLoop() { throw StoreError("the object context is used on the main loop only"); }
 
 std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityName) {
     checkThread();
@@ -67,14 +43,16 @@ std::shared_ptr<ManagedObject> Context::insertNewObject(std::string_view entityN
     object->model_ = store_->sharedModel();
     object->context_ = this;
     object->state_ = ManagedObject::State::Inserted;
-    object->values_ = entity.defaultValues();
+    if (!entity.defaultsAllNull()) std::copy_n(entity.defaultValues().begin(), object->rowSize_, object->row_);
     inserted_.push_back(object);
     return object;
 }
 
-std::string Context::selectSql(const FetchRequest& request, const EntityDescription& entity,
-                               std::vector<Value>& values) const {
-    std::string sql = store_->sql(entity.indexInModel()).selectPrefix;
+const std::string& Context::selectSql(const FetchRequest& request, const EntityDescription& entity,
+                                      std::vector<Value>& values) {
+    // Built in a buffer kept between fetches: a fetch allocates nothing for its SQL.
+    std::string& sql = sqlBuffer_;
+    sql.assign(store_->sql(entity.indexInModel()).selectPrefix);
     if (!request.predicate.isEmpty()) {
         sql += " WHERE ";
         request.predicate.appendSql(entity, sql, values);
@@ -83,7 +61,7 @@ std::string Context::selectSql(const FetchRequest& request, const EntityDescript
         const auto& sort = request.sortDescriptors[i];
         entity.attributeIndex(sort.key);  // throws for an unknown key
         sql += i == 0 ? " ORDER BY " : ", ";
-        sql += quotedIdentifier(sort.key);
+        appendQuotedIdentifier(sql, sort.key);
         sql += sort.ascending ? " ASC" : " DESC";
     }
     sql += " LIMIT ? OFFSET ?";
@@ -93,24 +71,27 @@ std::string Context::selectSql(const FetchRequest& request, const EntityDescript
 std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& request) {
     checkThread();
     const EntityDescription& entity = model().entity(request.entityName);
-    std::vector<Value> values;
-    Statement& statement = store_->database().cached(selectSql(request, entity, values));
+    std::vector<Value>& values = bindBuffer_;
+    values.clear();
+    // Every parameter is bound below, and a fetch always rewinds its statement when done.
+    Statement& statement = store_->database().cachedAsLeft(selectSql(request, entity, values));
     bindAll(statement, values);
     int next = static_cast<int>(values.size()) + 1;
     statement.bindInt64(next, request.fetchLimit > 0 ? request.fetchLimit : -1);
     statement.bindInt64(next + 1, request.fetchOffset);
 
     std::vector<std::shared_ptr<ManagedObject>> objects;
+    if (request.fetchLimit > 0) objects.reserve(static_cast<size_t>(std::min<int64_t>(request.fetchLimit, 1024)));
     try {
         while (statement.step()) {
             auto object = objectForRow(entity, statement.columnInt64(0), statement);
             if (!object->isDeleted()) objects.push_back(std::move(object));
         }
     } catch (...) {
-        statement.reset();
+        statement.rewind();
         throw;
     }
-    statement.reset();
+    statement.rewind();
     return objects;
 }
 
@@ -128,12 +109,15 @@ std::shared_ptr<ManagedObject> Context::objectForRow(const EntityDescription& en
     object->context_ = this;
     object->rowId_ = rowId;
     object->state_ = ManagedObject::State::Persistent;
-    const auto& attributes = entity.attributes();
-    object->values_.reserve(attributes.size());
-    for (size_t i = 0; i < attributes.size(); ++i)
-        object->values_.push_back(readColumn(row, static_cast<int>(i) + 1, attributes[i].type));
+    row.readColumns(1, entity.storedKinds().data(), object->row_, object->rowSize_);
     slot = object;
     return object;
+}
+
+void Context::forget(const ManagedObject& object) {
+    auto& objects = registered_[object.entity_->indexInModel()];
+    // Only an entry whose object is gone: a row's entry never belongs to another live object.
+    if (auto* entry = objects.find(object.rowId_); entry && entry->expired()) objects.erase(object.rowId_);
 }
 
 void Context::sweepIdentityMap(size_t entityIndex) {
@@ -186,10 +170,8 @@ void Context::deleteObject(const std::shared_ptr<ManagedObject>& object) {
     }
 }
 
-void Context::willChange(ManagedObject& object) {
-    checkThread();
-    if (object.changed_ || object.state_ == ManagedObject::State::Inserted) return;
-    object.savedValues_ = object.values_;
+void Context::keepSavedValues(ManagedObject& object) {
+    object.savedValues_.assign(object.row_, object.row_ + object.rowSize_);
     object.changed_ = true;
     updated_.push_back(object.shared_from_this());
 }
@@ -217,19 +199,25 @@ void Context::save() {
     };
     std::vector<int64_t> newRowIds;
     newRowIds.reserve(inserted_.size());
+    // A new object held by nobody but this context goes once it is written: no later fetch
+    // can meet it, so it is not registered (and its memory is free for the next objects at
+    // once). Counted here, while each object is at hand anyway.
+    std::vector<size_t> kept(entityCount);
     {
         Transaction transaction(db);
         for (const auto& object : inserted_) {
             Statement& insert = statement(inserts, *object, &PersistentStore::EntitySql::insert);
-            bindInPlace(insert, object->values_);
+            // The object's values stay as they are while its row is written: bound without copies.
+            insert.bindAllInPlace(object->row_, object->rowSize_);
             insert.run();
             newRowIds.push_back(db.lastInsertRowId());
+            if (object.use_count() > 1) ++kept[object->entity_->indexInModel()];
         }
         for (const auto& object : updated_) {
             if (object->state_ != ManagedObject::State::Persistent) continue;
             Statement& update = statement(updates, *object, &PersistentStore::EntitySql::update);
-            bindInPlace(update, object->values_);
-            update.bindInt64(static_cast<int>(object->values_.size()) + 1, object->rowId_);
+            update.bindAllInPlace(object->row_, object->rowSize_);
+            update.bindInt64(static_cast<int>(object->rowSize_) + 1, object->rowId_);
             update.run();
         }
         for (const auto& object : deleted_) {
@@ -245,16 +233,17 @@ void Context::save() {
     }
 
     for (size_t entityIndex = 0; entityIndex < entityCount; ++entityIndex) {
-        if (!inserts[entityIndex]) continue;
+        if (kept[entityIndex] == 0) continue;
         auto& objects = registered_[entityIndex];
-        if (objects.size() + inserted_.size() >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
-        objects.reserve(objects.size() + inserted_.size());
+        if (objects.size() + kept[entityIndex] >= sweepAt_[entityIndex]) sweepIdentityMap(entityIndex);
+        objects.reserve(objects.size() + kept[entityIndex]);
     }
     for (size_t i = 0; i < inserted_.size(); ++i) {
         auto& object = inserted_[i];
         object->rowId_ = newRowIds[i];
         object->state_ = ManagedObject::State::Persistent;
-        registered_[object->entity_->indexInModel()][object->rowId_] = object;
+        if (object.use_count() > 1) registered_[object->entity_->indexInModel()][object->rowId_] = object;
+        object.reset();  // in the same pass: the objects are not walked again
     }
     for (auto& object : updated_) {
         object->changed_ = false;
@@ -274,7 +263,7 @@ void Context::rollback() {
     checkThread();
     for (auto& object : inserted_) detach(*object);
     for (auto& object : updated_) {
-        object->values_ = std::move(object->savedValues_);
+        std::move(object->savedValues_.begin(), object->savedValues_.end(), object->row_);
         object->savedValues_.clear();
         object->changed_ = false;
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Store/FetchRequest.h"
 #include "Platform/Store/IdentityMap.h"
 #include "Platform/Store/ManagedObject.h"
@@ -69,11 +70,22 @@ private:
         return typed;
     }
     friend class ManagedObject;
-    void checkThread() const;
-    void willChange(ManagedObject& object);
+    void checkThread() const {
+        if (!fnd::RunLoop::main().isLoopThread()) throwOffTheLoop();
+    }
+    [[noreturn]] static void throwOffTheLoop();
+    // Before an attribute of the object changes (it is one of this context's).
+    void willChange(ManagedObject& object) {
+        checkThread();
+        if (object.changed_ || object.state_ == ManagedObject::State::Inserted) return;
+        keepSavedValues(object);
+    }
+    void keepSavedValues(ManagedObject& object);
+    // The object is going: its entry in the identity map, when it has one, goes too.
+    void forget(const ManagedObject& object);
     std::shared_ptr<ManagedObject> objectForRow(const EntityDescription& entity, int64_t rowId, Statement& row);
-    std::string selectSql(const FetchRequest& request, const EntityDescription& entity,
-                          std::vector<Value>& values) const;
+    const std::string& selectSql(const FetchRequest& request, const EntityDescription& entity,
+                                 std::vector<Value>& values);
     void sweepIdentityMap(size_t entityIndex);
     void detach(ManagedObject& object);
 
@@ -84,6 +96,9 @@ private:
     // Per entity: row id -> live object.
     std::vector<IdentityMap> registered_;
     std::vector<size_t> sweepAt_;
+    // A fetch's SQL and parameter values, kept between fetches for their storage.
+    std::string sqlBuffer_;
+    std::vector<Value> bindBuffer_;
 };
 
 }  // namespace store

@@ -81,6 +81,12 @@ Statement& Database::cached(const std::string& sql) {
     return *cache_.emplace(sql, std::move(statement)).first->second;
 }
 
+Statement& Database::cachedAsLeft(const std::string& sql) {
+    auto found = cache_.find(sql);
+    if (found != cache_.end()) return *found->second;
+    return cached(sql);
+}
+
 void Database::setBusyTimeout(std::chrono::milliseconds timeout) {
     sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
 }

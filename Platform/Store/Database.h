@@ -32,6 +32,9 @@ public:
     // A statement prepared once per connection and reused: it comes back reset, its
     // bindings cleared. Valid until the database is closed.
     Statement& cached(const std::string& sql);
+    // The same statement as cached() gives, as its last user left it: for callers that bind
+    // every parameter and always rewind the statement when done.
+    Statement& cachedAsLeft(const std::string& sql);
 
     void setBusyTimeout(std::chrono::milliseconds timeout);
 

@@ -17,6 +17,22 @@ const char* attributeTypeName(AttributeType type) {
     return "?";
 }
 
+namespace {
+
+Value::Kind storedKind(AttributeType type) {
+    switch (type) {
+        case AttributeType::String: return Value::Kind::Text;
+        case AttributeType::Int64:
+        case AttributeType::Bool: return Value::Kind::Int64;
+        case AttributeType::Double:
+        case AttributeType::Date: return Value::Kind::Double;
+        case AttributeType::Binary: return Value::Kind::Blob;
+    }
+    return Value::Kind::Null;
+}
+
+}  // namespace
+
 void checkIdentifier(std::string_view name, std::string_view what) {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -40,6 +56,7 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
     checkIdentifier(name_, "entity");
     for (size_t i = 0; i < attributes_.size(); ++i) {
         checkIdentifier(attributes_[i].name, "attribute");
+        names_.push_back(NameKey::of(attributes_[i].name));
         if (!positions_.emplace(attributes_[i].name, static_cast<int>(i)).second)
             throw StoreError("attribute \"" + attributes_[i].name + "\" declared twice in " + name_);
     }
@@ -47,25 +64,21 @@ EntityDescription::EntityDescription(std::string name, std::vector<AttributeDesc
         if (index.attributes.empty()) throw StoreError("an index of " + name_ + " has no attributes");
         for (const auto& attribute : index.attributes) attributeIndex(attribute);
     }
-    for (const auto& attribute : attributes_) defaults_.push_back(attribute.defaultValue);
-    makeObject_ = []() -> std::shared_ptr<ManagedObject> { return std::make_shared<ManagedObject>(); };
+    for (const auto& attribute : attributes_) {
+        defaults_.push_back(attribute.defaultValue);
+        defaultsAllNull_ = defaultsAllNull_ && attribute.defaultValue.isNull();
+        storedKinds_.push_back(storedKind(attribute.type));
+    }
+    makeObject_ = &ObjectMaker<ManagedObject>::make;
 }
 
-int EntityDescription::findAttribute(std::string_view name) const {
-    // Most entities have a handful of attributes: comparing names beats hashing them.
-    if (attributes_.size() <= kLinearLookupLimit) {
-        for (size_t i = 0; i < attributes_.size(); ++i)
-            if (attributes_[i].name == name) return static_cast<int>(i);
-        return -1;
-    }
+int EntityDescription::findHashed(std::string_view name) const {
     auto found = positions_.find(name);
     return found == positions_.end() ? -1 : found->second;
 }
 
-int EntityDescription::attributeIndex(std::string_view name) const {
-    int position = findAttribute(name);
-    if (position < 0) throw StoreError("entity " + name_ + " has no attribute \"" + std::string(name) + "\"");
-    return position;
+void EntityDescription::throwUnknownAttribute(std::string_view name) const {
+    throw StoreError("entity " + name_ + " has no attribute \"" + std::string(name) + "\"");
 }
 
 

@@ -43,18 +43,19 @@ void coerce(const AttributeDescription& attribute, Value& value, const std::stri
 
 }  // namespace
 
-const EntityDescription& ManagedObject::entity() const {
-    if (!entity_) throw StoreError("an object made outside a context has no entity");
-    return *entity_;
-}
-
-const Value& ManagedObject::value(std::string_view name) const { return values_[entity().attributeIndex(name)]; }
+void ManagedObject::throwNoEntity() { throw StoreError("an object made outside a context has no entity"); }
 
 void ManagedObject::setValue(std::string_view name, Value value) {
     int position = entity().attributeIndex(name);
     coerce(entity_->attributes()[position], value, entity_->name());
     if (context_) context_->willChange(*this);
-    values_[position] = std::move(value);
+    row_[position] = std::move(value);
+}
+
+void ManagedObject::tellContext() { context_->willChange(*this); }
+
+void ManagedObject::leaveIdentityMap() {
+    if (fnd::RunLoop::main().isLoopThread()) context_->forget(*this);
 }
 
 }  // namespace store

@@ -75,7 +75,7 @@ void Predicate::appendNode(const Node& node, const EntityDescription& entity, st
         case Node::Kind::Compare: break;
     }
     entity.attributeIndex(node.key);  // throws for an unknown key
-    sql += quotedIdentifier(node.key);
+    appendQuotedIdentifier(sql, node.key);
     if (node.value.isNull()) {
         switch (node.op) {
             case Op::Equal: sql += " IS NULL"; return;

@@ -92,6 +92,26 @@ Statement& Statement::bindValueInPlace(int index, const Value& value) {
     return bindValue(index, value);
 }
 
+Statement& Statement::bindAllInPlace(const Value* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const Value& value = values[i];
+        int index = static_cast<int>(i) + 1;
+        int code;
+        switch (value.kind()) {
+            case Value::Kind::Int64: code = sqlite3_bind_int64(stmt_, index, value.asInt64()); break;
+            case Value::Kind::Double: code = sqlite3_bind_double(stmt_, index, value.asDouble()); break;
+            case Value::Kind::Text: {
+                const std::string& text = value.asText();
+                code = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+            }
+            default: bindValueInPlace(index, value); continue;
+        }
+        if (code != SQLITE_OK) check(code, "bind");
+    }
+    return *this;
+}
+
 int Statement::parameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
 bool Statement::step() {
@@ -151,6 +171,34 @@ std::optional<std::string> Statement::columnTextOrNull(int column) const {
     auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     if (!text) return std::nullopt;
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::optional<std::string_view> Statement::columnTextView(int column) const {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    if (!text) return std::nullopt;
+    return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+void Statement::readColumns(int first, const Value::Kind* kinds, Value* values, size_t count) const {
+    for (size_t i = 0; i < count; ++i) {
+        int column = first + static_cast<int>(i);
+        switch (kinds[i]) {
+            case Value::Kind::Text:
+                if (auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)))
+                    values[i].setText(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))));
+                break;
+            case Value::Kind::Int64:
+                if (sqlite3_column_type(stmt_, column) != SQLITE_NULL) values[i].setInt64(sqlite3_column_int64(stmt_, column));
+                break;
+            case Value::Kind::Double:
+                if (sqlite3_column_type(stmt_, column) != SQLITE_NULL) values[i].setDouble(sqlite3_column_double(stmt_, column));
+                break;
+            case Value::Kind::Blob:
+                if (sqlite3_column_type(stmt_, column) != SQLITE_NULL) values[i].setBlob(columnBlob(column));
+                break;
+            case Value::Kind::Null: break;
+        }
+    }
 }
 
 Blob Statement::columnBlob(int column) const {

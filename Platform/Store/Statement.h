@@ -33,6 +33,8 @@ public:
     // Binds text and bytes without copying them: the value must stay as it is until the
     // statement has run and been rewound or rebound.
     Statement& bindValueInPlace(int index, const Value& value);
+    // Binds `count` values to the parameters 1...count as bindValueInPlace does.
+    Statement& bindAllInPlace(const Value* values, size_t count);
     int parameterCount() const;
 
     // Answers true while a row is ready, false when the statement is done; throws on error.
@@ -53,6 +55,12 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
     std::optional<std::string> columnTextOrNull(int column) const;  // nullopt for a null
+    // The column's text without a copy, valid until the next step or reset; nullopt for a null.
+    std::optional<std::string_view> columnTextView(int column) const;
+    // Reads the columns first...first + count - 1 into `values` (null values), each as the
+    // kind given for it: Text reads any value but a null as text, Int64 and Double convert
+    // numbers, Blob reads bytes; a null column leaves its value null.
+    void readColumns(int first, const Value::Kind* kinds, Value* values, size_t count) const;
     Blob columnBlob(int column) const;
     Value columnValue(int column) const;  // by the stored type of the column's value
 

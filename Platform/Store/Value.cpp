@@ -2,28 +2,14 @@
 
 namespace store {
 
-int64_t Value::asInt64() const {
-    if (auto* number = std::get_if<int64_t>(&data_)) return *number;
-    if (auto* number = std::get_if<double>(&data_)) return static_cast<int64_t>(*number);
-    return 0;
-}
-
-double Value::asDouble() const {
-    if (auto* number = std::get_if<double>(&data_)) return *number;
-    if (auto* number = std::get_if<int64_t>(&data_)) return static_cast<double>(*number);
-    return 0;
-}
-
-const std::string& Value::asText() const {
+const std::string& Value::emptyText() {
     static const std::string empty;
-    auto* text = std::get_if<std::string>(&data_);
-    return text ? *text : empty;
+    return empty;
 }
 
-const store::Blob& Value::asBlob() const {
+const store::Blob& Value::emptyBlob() {
     static const store::Blob empty;
-    auto* bytes = std::get_if<store::Blob>(&data_);
-    return bytes ? *bytes : empty;
+    return empty;
 }
 
 }  // namespace store

@@ -36,15 +36,53 @@ public:
 
     // Readers convert where the conversion is obvious (integer <-> double); otherwise a null
     // or a value of another kind reads as 0, "" or empty bytes.
-    int64_t asInt64() const;
-    double asDouble() const;
+    int64_t asInt64() const {
+        if (auto* number = std::get_if<int64_t>(&data_)) return *number;
+        if (auto* number = std::get_if<double>(&data_)) return static_cast<int64_t>(*number);
+        return 0;
+    }
+    double asDouble() const {
+        if (auto* number = std::get_if<double>(&data_)) return *number;
+        if (auto* number = std::get_if<int64_t>(&data_)) return static_cast<double>(*number);
+        return 0;
+    }
     bool asBool() const { return asInt64() != 0; }
-    const std::string& asText() const;
-    const store::Blob& asBlob() const;
+    const std::string& asText() const {
+        auto* text = std::get_if<std::string>(&data_);
+        return text ? *text : emptyText();
+    }
+    const store::Blob& asBlob() const {
+        auto* bytes = std::get_if<store::Blob>(&data_);
+        return bytes ? *bytes : emptyBlob();
+    }
+
+    // Replace the value in place, without a temporary Value (a text already held keeps its
+    // storage when the new one fits).
+    void setNull() { data_.emplace<std::monostate>(); }
+    void setInt64(int64_t number) { data_.emplace<int64_t>(number); }
+    void setDouble(double number) { data_.emplace<double>(number); }
+    void setText(std::string&& text) {
+        if (auto* held = std::get_if<std::string>(&data_)) {
+            *held = std::move(text);
+        } else {
+            data_.emplace<std::string>(std::move(text));
+        }
+    }
+    void setText(std::string_view text) {
+        if (auto* held = std::get_if<std::string>(&data_)) {
+            held->assign(text);
+        } else {
+            data_.emplace<std::string>(text);
+        }
+    }
+    void setBlob(store::Blob&& bytes) { data_.emplace<store::Blob>(std::move(bytes)); }
+    void setBlob(const uint8_t* bytes, size_t size) { data_.emplace<store::Blob>(bytes, bytes + size); }
 
     bool operator==(const Value&) const = default;
 
 private:
+    static const std::string& emptyText();
+    static const store::Blob& emptyBlob();
     std::variant<std::monostate, int64_t, double, std::string, store::Blob> data_;
 };
 

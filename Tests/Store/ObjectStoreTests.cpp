@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "Platform/Foundation/RunLoop.h"
@@ -258,6 +260,22 @@ TEST_F(ObjectStoreTest, OneRowIsOneObjectInAContext) {
     EXPECT_TRUE(context->fetch({"ChatLine"}).empty()) << "a pending deletion is left out";
 }
 
+// A new object the caller still holds after its save is the one fetches find; one nobody
+// holds is read anew from its row.
+TEST_F(ObjectStoreTest, SavedNewObjectStillHeldIsTheOneFetched) {
+    auto context = openContext();
+    auto kept = add(*context, "ann", "c1", 1, "kept");
+    add(*context, "ann", "c1", 2, "dropped");
+    context->save();
+    kept->setContent("kept, edited");  // unsaved: only the held object has it
+    auto lines = context->fetch<ChatLine>({"ChatLine", {}, {{"time", true}}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], kept);
+    EXPECT_EQ(lines[0]->content(), "kept, edited");
+    EXPECT_EQ(lines[1]->content(), "dropped");
+    EXPECT_GT(lines[1]->objectID(), kept->objectID());
+}
+
 TEST_F(ObjectStoreTest, WrongValueKindIsRefused) {
     auto context = openContext();
     auto line = add(*context, "ann", "c1", 1);
@@ -268,6 +286,60 @@ TEST_F(ObjectStoreTest, WrongValueKindIsRefused) {
     EXPECT_EQ(line->value("read"), Value(1));
     line->setValue("score", 2);
     EXPECT_EQ(line->value("score"), Value(2.0));
+}
+
+// The typed setters write straight into the value when the attribute has their type and
+// otherwise convert or refuse as setValue does; either way a saved object's change is kept
+// for rollback.
+TEST_F(ObjectStoreTest, TypedSettersMatchSetValue) {
+    using Set = std::function<void(ManagedObject&)>;
+    struct Case {
+        const char* what;
+        const char* attribute;
+        Set set;
+        std::optional<Value> expected;  // nullopt: refused
+    };
+    const std::vector<Case> cases = {
+        {"text to a string", "content", [](ManagedObject& o) { o.setString("content", "hi"); }, Value("hi")},
+        {"text to an integer", "kind", [](ManagedObject& o) { o.setString("kind", "3"); }, std::nullopt},
+        {"integer to an integer", "kind", [](ManagedObject& o) { o.setInt64("kind", -4); }, Value(-4)},
+        {"integer to a bool", "read", [](ManagedObject& o) { o.setInt64("read", 5); }, Value(1)},
+        {"integer to a double", "score", [](ManagedObject& o) { o.setInt64("score", 2); }, Value(2.0)},
+        {"integer to a string", "content", [](ManagedObject& o) { o.setInt64("content", 2); }, std::nullopt},
+        {"double to a double", "score", [](ManagedObject& o) { o.setDouble("score", 1.5); }, Value(1.5)},
+        {"double to a date", "time", [](ManagedObject& o) { o.setDouble("time", 7.25); }, Value(7.25)},
+        {"double to an integer", "kind", [](ManagedObject& o) { o.setDouble("kind", 1.5); }, std::nullopt},
+        {"date to a date", "time", [](ManagedObject& o) { o.setDate("time", fnd::Date(9)); }, Value(9.0)},
+        {"bool to a bool", "read", [](ManagedObject& o) { o.setBool("read", true); }, Value(1)},
+        {"bool to an integer", "kind", [](ManagedObject& o) { o.setBool("kind", true); }, Value(1)},
+        {"bool to a string", "content", [](ManagedObject& o) { o.setBool("content", true); }, std::nullopt},
+        {"bytes to bytes", "payload", [](ManagedObject& o) { o.setData("payload", {1, 2}); }, Value(Blob{1, 2})},
+        {"no bytes to bytes", "payload", [](ManagedObject& o) { o.setData("payload", {}); }, Value(Blob{})},
+        {"bytes to a string", "content", [](ManagedObject& o) { o.setData("content", {1}); }, std::nullopt},
+        {"null to a string", "content", [](ManagedObject& o) { o.setNull("content"); }, Value()},
+        {"text to no such attribute", "content", [](ManagedObject& o) { o.setString("missing", "x"); }, std::nullopt},
+    };
+    auto context = openContext();
+    auto line = add(*context, "ann", "c1", 1, "before", 8);
+    line->setDouble("score", 0.5);
+    line->setData("payload", {9});
+    context->save();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Value before = line->value(c.attribute);
+        if (!c.expected) {
+            EXPECT_THROW(c.set(*line), StoreError);
+            EXPECT_EQ(line->value(c.attribute), before);
+            EXPECT_FALSE(line->isUpdated());
+            continue;
+        }
+        c.set(*line);
+        EXPECT_EQ(line->value(c.attribute), *c.expected);
+        EXPECT_EQ(line->value(c.attribute).kind(), c.expected->kind());
+        EXPECT_TRUE(line->isUpdated());
+        context->rollback();
+        EXPECT_EQ(line->value(c.attribute), before);
+    }
 }
 
 TEST_F(ObjectStoreTest, MigrationAddsAttributesWithDefaults) {
