@@ -98,12 +98,23 @@ std::shared_ptr<ui::TableViewCell> ChatRowCells::cellForRow(ui::TableView& table
     return blankCell(table);
 }
 
+bool ChatRowCells::namesSender(const MessageModel& row) {
+    switch (kindOf(row)) {
+        case RowKind::HisText: return true;
+        case RowKind::HisPicture:
+        case RowKind::HisVoice: return row.classify() != "0";
+        default: return false;
+    }
+}
+
 double ChatRowCells::heightForRow(const MessageModel& row, double renderedTextHeight) {
     const std::string type = row.messageType();
     if (type == "time") return 30;
-    if (type == "0") return renderedTextHeight + 52;
-    if (type == "1") return 125;
-    if (type == "2") return 73;
+    const double nameLine = namesSender(row) ? kNameLine : 0;
+    if (type == "0")
+        return std::max(renderedTextHeight, ChatBubbleStyle::textSize(row.content()).height) + 52 + nameLine;
+    if (type == "1") return 125 + nameLine;
+    if (type == "2") return 73 + nameLine;
     return 100;
 }
 

@@ -4,13 +4,18 @@
 // whatever its direction):
 //
 //   "time"          TimeCell      30
-//   "get",  "0"     TextCell      rendered text height + 52
-//   "get",  "1"     HeImageCell   125
-//   "get",  "2"     HeVoiceCell   73
-//   "send", "0"     MyTextCell    rendered text height + 52
+//   "get",  "0"     TextCell      text height + 52 + 20
+//   "get",  "1"     HeImageCell   125 (+ 20 in a group chat)
+//   "get",  "2"     HeVoiceCell   73 (+ 20 in a group chat)
+//   "send", "0"     MyTextCell    text height + 52
 //   "send", "1"     MyImageCell   125
 //   "send", "2"     MyVoiceCell   73
 //   anything else   a blank cell  100
+//
+// A received bubble that has the sender's name above it starts kNameLine points lower than
+// an own one, so its row is that much taller: every bubble is drawn whole, with the same gap
+// below it as an own bubble of its kind. The text height is the taller of the rendered text
+// (emoji codes as pictures) and the plain text the bubble shows.
 //
 // Avatars and picture addresses are the image host joined with the row's paths (a path that
 // would leave the host gives no address and the placeholder stays).
@@ -28,6 +33,8 @@ class ChatRowCells {
 public:
     static constexpr const char* kSendMsgAgain = "sendMsgAgain";
     static constexpr const char* kBlankReuseIdentifier = "blankChatCell";
+    // The line of the sender's name above a received bubble.
+    static constexpr double kNameLine = 20;
 
     // The filled cell of the row. `rendered` is the row's text with emoji pictures (the text
     // cells keep it but show the plain text); `imageBlock` receives a tapped picture's bytes.
@@ -38,6 +45,9 @@ public:
     // The row's height; `renderedTextHeight` is the height of the row's rendered text within
     // the screen width less 130 and the height 1000 (used for text rows only).
     static double heightForRow(const MessageModel& row, double renderedTextHeight);
+    // Whether the row's cell shows the sender's name above the bubble: every received text,
+    // and a received picture or voice message outside a private chat (classify other than "0").
+    static bool namesSender(const MessageModel& row);
     // That height for the plain text of a row, in the bubbles' 15-point font, rounded up to
     // whole points as the bubbles round their text.
     static double plainTextHeight(const std::string& content);

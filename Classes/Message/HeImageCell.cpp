@@ -1,6 +1,7 @@
 #include "Classes/Message/HeImageCell.h"
 
 #include "Classes/Message/ChatBubbleStyle.h"
+#include "Classes/Message/ChatRowCells.h"
 
 HeImageCell::HeImageCell() : MyImageCell(kReuseIdentifier) {
     nameLabel = ui::Label::create({{55, 10}, {200, 20}});
@@ -32,9 +33,9 @@ void HeImageCell::placeViews(const std::string& classify) {
     } else if (!nameLabel->superview()) {
         contentView()->addSubview(nameLabel);
     }
-    // Pinned to the bottom of the row: 10 points below the top alone, below the name in a group.
-    const double top = privateChat ? 10 : 30;
-    bgImageView->setFrame({{58, top}, {100, 115 - (top - 10)}});
+    // 10 points below the top alone; in a group below the name, whose line makes the row taller.
+    const double top = privateChat ? 10 : 10 + ChatRowCells::kNameLine;
+    bgImageView->setFrame({{58, top}, {100, 105}});
     pictureButton_->setFrame(bgImageView->frame());
     imageBtn->setFrame({{bgImageView->frame().maxX() + 2, bgImageView->frame().maxY() - 32}, {30, 30}});
 }

@@ -4,6 +4,7 @@
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/ChatBubbleStyle.h"
+#include "Classes/Message/ChatRowCells.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/ChatVoicePlayback.h"
 #include "Classes/Message/MyVoiceCell.h"
@@ -58,7 +59,8 @@ void HeVoiceCell::setCellValueWithVoiceData(const store::Blob& voiceData, const 
         nameLabel->setText(model ? model->userNickname() : std::string());
         if (!nameLabel->superview()) contentView()->addSubview(nameLabel);
     }
-    const double speakerTop = privateChat ? 20 : 40;
+    // Below the name in a group chat, whose line makes the row taller.
+    const double speakerTop = privateChat ? 20 : 20 + ChatRowCells::kNameLine;
     const gfx::Rect bubble{{58, speakerTop - 10}, {MyVoiceCell::bubbleWidth(duration), 40}};
     bubble_->setFrame(bubble);
     playArea_->setFrame(bubble);

@@ -1,6 +1,6 @@
 // The chat's bubbles drawn in a table as the chat shows them: the cell of every row kind,
-// text bubbles sized by their text, the resend button, pictures, voice playback, and a
-// rendered chat with every kind of bubble.
+// text bubbles sized by their text, the resend button, pictures, voice playback, a rendered
+// chat with every kind of bubble, and every bubble drawn whole within its row.
 
 #include <gtest/gtest.h>
 
@@ -65,17 +65,23 @@ TEST_F(BubbleFixture, EveryRowKindGetsItsCellAndHeight) {
     struct Case {
         const char* direction;
         const char* type;
+        const char* classify;
         const char* cell;
-        double height;  // 0: the text's height + 52
+        double height;  // for a text row, added to the text's height
     };
-    const Case cases[] = {{"", "time", "TimeCell", 30},           {"get", "0", "TextCell", 0},
-                          {"get", "1", "HeImageCell", 125},       {"get", "2", "HeVoiceCell", 73},
-                          {"send", "0", "MyTextCell", 0},         {"send", "1", "MyImageCell", 125},
-                          {"send", "2", "MyVoiceCell", 73},       {"get", "7", "TableViewCell", 100},
-                          {"", "1", "TableViewCell", 125},        {"sent", "2", "TableViewCell", 73},
-                          {"send", "", "TableViewCell", 100}};
+    // A received bubble with the sender's name above it takes the name's line more.
+    const Case cases[] = {{"", "time", "0", "TimeCell", 30},          {"get", "0", "0", "TextCell", 72},
+                          {"get", "0", "1", "TextCell", 72},          {"get", "1", "0", "HeImageCell", 125},
+                          {"get", "1", "1", "HeImageCell", 145},      {"get", "2", "0", "HeVoiceCell", 73},
+                          {"get", "2", "1", "HeVoiceCell", 93},       {"send", "0", "0", "MyTextCell", 52},
+                          {"send", "1", "1", "MyImageCell", 125},     {"send", "2", "1", "MyVoiceCell", 73},
+                          {"get", "7", "0", "TableViewCell", 100},    {"", "1", "1", "TableViewCell", 125},
+                          {"sent", "2", "1", "TableViewCell", 73},    {"send", "", "0", "TableViewCell", 100}};
     std::vector<std::shared_ptr<MessageModel>> rows;
-    for (const Case& c : cases) rows.push_back(row(c.direction, c.type, "你好"));
+    for (const Case& c : cases) {
+        rows.push_back(row(c.direction, c.type, "你好"));
+        rows.back()->setClassify(c.classify);
+    }
     show(rows);
     const double textHeight = ChatRowCells::plainTextHeight("你好");
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -84,8 +90,8 @@ TEST_F(BubbleFixture, EveryRowKindGetsItsCellAndHeight) {
         ASSERT_NE(shown, nullptr) << c.direction << "/" << c.type;
         EXPECT_EQ(shown->className(), c.cell) << c.direction << "/" << c.type;
         EXPECT_DOUBLE_EQ(screen->table()->rectForRowAtIndexPath({0, static_cast<int>(i)}).height(),
-                         c.height ? c.height : textHeight + 52)
-            << c.direction << "/" << c.type;
+                         std::string(c.type) == "0" ? textHeight + c.height : c.height)
+            << c.direction << "/" << c.type << "/" << c.classify;
     }
 }
 
@@ -287,4 +293,119 @@ TEST_F(BubbleFixture, ARenderedChatShowsEveryKindOfBubble) {
     auto isWhite = [](gfx::Color c) { return c.r > 0.95 && c.g > 0.95 && c.b > 0.95; };
     EXPECT_TRUE(isGreen(colourAt(mine->textContentImage))) << "own text bubble";
     EXPECT_TRUE(isWhite(colourAt(theirs->textContentImage))) << "received text bubble";
+}
+
+// Each received bubble, drawn, ends inside its row with the same gap below it as an own bubble
+// of its kind: text (also with emoji codes, which the bubble shows as plain text), picture and
+// voice, in a private chat and under the sender's name in a group chat.
+TEST_F(BubbleFixture, EveryBubbleIsDrawnWholeWithTheGapOfAnOwnBubble) {
+    const std::string text = "李老师，明天的亲子活动需要准备什么材料吗？";
+    std::string emoji;
+    for (int i = 0; i < 14; ++i) emoji += "[微笑]";
+    const auto photo = gfx::Image::named("homePage1_1.png").pngData();
+    auto make = [&](const char* direction, const char* type, const char* classify, const std::string& content = {}) {
+        auto made = row(direction, type, content);
+        made->setClassify(classify);
+        if (std::string(type) == "1") made->setImageData(photo);
+        if (std::string(type) == "2") made->setDuration(5);
+        return made;
+    };
+    enum class Kind { Text, Picture, Voice };
+    struct Case {
+        const char* what;
+        std::shared_ptr<MessageModel> row;
+        Kind kind;
+        int ownRow;  // the own bubble of the same kind
+    };
+    const Case cases[] = {
+        {"own text", make("send", "0", "0", text), Kind::Text, 0},
+        {"received text", make("get", "0", "0", text), Kind::Text, 0},
+        {"received text in a group", make("get", "0", "1", text), Kind::Text, 0},
+        {"own text of emoji codes", make("send", "0", "0", emoji), Kind::Text, 3},
+        {"received text of emoji codes", make("get", "0", "0", emoji), Kind::Text, 3},
+        {"own picture", make("send", "1", "0"), Kind::Picture, 5},
+        {"received picture", make("get", "1", "0"), Kind::Picture, 5},
+        {"received picture in a group", make("get", "1", "1"), Kind::Picture, 5},
+        {"own voice", make("send", "2", "0"), Kind::Voice, 8},
+        {"received voice", make("get", "2", "0"), Kind::Voice, 8},
+        {"received voice in a group", make("get", "2", "1"), Kind::Voice, 8},
+    };
+    std::vector<std::shared_ptr<MessageModel>> rows;
+    for (const Case& c : cases) rows.push_back(c.row);
+    // One more, so that the last case scrolls up to the middle of the screen.
+    rows.push_back(row("send", "0", "好的"));
+    show(rows);
+
+    // Down the column through the bubble's middle, from a point inside it near its bottom: the
+    // bubble ends where the chat's grey begins (four pixels of it in a row), and the grey runs
+    // on to the row's end. `edgeDrawn`: the pixel above is the bubble's border (neither its
+    // white inside nor the grey), not a bubble cut off.
+    struct Bottom {
+        int gap = -1;  // pixels of grey below the bubble within its row
+        bool edgeDrawn = false;
+    };
+    auto bottomOf = [&](int index, const std::shared_ptr<ui::View>& inside, bool bordered) {
+        screen->cellAt(index);
+        app.runUntilIdle();
+        const gfx::Image shot = ui::Renderer::render(app.window());
+        const double scale = shot.pixelWidth() / screenWidth();
+        const auto isGrey = [](gfx::Color c) {
+            auto near = [](double v) { return std::abs(v * 255 - 235) < 2; };
+            return near(c.r) && near(c.g) && near(c.b);
+        };
+        const auto isWhite = [](gfx::Color c) { return c.r > 0.98 && c.g > 0.98 && c.b > 0.98; };
+        const gfx::Rect rowRect = screen->table()->convertRectTo(screen->table()->rectForRowAtIndexPath({0, index}), nullptr);
+        const gfx::Rect start = inside->convertRectTo(inside->bounds(), nullptr);
+        const int x = static_cast<int>(start.midX() * scale);
+        const int rowEnd = static_cast<int>(std::lround(rowRect.maxY() * scale));
+        EXPECT_LE(rowEnd, shot.pixelHeight()) << "row " << index << " on the screen";
+        int y = static_cast<int>(std::ceil(start.maxY() * scale)) - 1;
+        auto greyRun = [&](int from) {
+            for (int k = 0; k < 4; ++k)
+                if (!isGrey(shot.pixel(x, from + k))) return false;
+            return true;
+        };
+        while (y < rowEnd && !greyRun(y)) ++y;
+        Bottom bottom;
+        for (int below = y; below < rowEnd; ++below)
+            if (!isGrey(shot.pixel(x, below))) return bottom;
+        bottom.gap = rowEnd - y;
+        const gfx::Color edge = shot.pixel(x, y - 1);
+        bottom.edgeDrawn = !isGrey(edge) && (!bordered || !isWhite(edge));
+        return bottom;
+    };
+    auto measure = [&](int index, Kind kind) {
+        auto shown = screen->cellAt(index);
+        switch (kind) {
+            case Kind::Text:
+                if (auto mine = std::dynamic_pointer_cast<MyTextCell>(shown)) return bottomOf(index, mine->textContentLable, true);
+                if (auto theirs = std::dynamic_pointer_cast<TextCell>(shown)) return bottomOf(index, theirs->textContentLable, true);
+                break;
+            case Kind::Picture:
+                // Two points inside the picture's lower edge.
+                if (auto picture = std::dynamic_pointer_cast<MyImageCell>(shown)) {
+                    auto probe = ui::View::create({{picture->bgImageView->bounds().midX() - 1, picture->bgImageView->bounds().maxY() - 3}, {2, 2}});
+                    picture->bgImageView->addSubview(probe);
+                    Bottom bottom = bottomOf(index, probe, false);
+                    probe->removeFromSuperview();
+                    return bottom;
+                }
+                break;
+            case Kind::Voice:
+                if (auto mine = std::dynamic_pointer_cast<MyVoiceCell>(shown)) return bottomOf(index, mine->voiceImageView, true);
+                if (auto theirs = std::dynamic_pointer_cast<HeVoiceCell>(shown)) return bottomOf(index, theirs->heVoiceImageView, true);
+                break;
+        }
+        ADD_FAILURE() << "no bubble cell in row " << index;
+        return Bottom{};
+    };
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Bottom own = measure(c.ownRow, c.kind);
+        const Bottom bottom = measure(static_cast<int>(i), c.kind);
+        EXPECT_TRUE(bottom.edgeDrawn) << c.what << ": the bubble's bottom edge is drawn";
+        EXPECT_GT(own.gap, 0) << c.what;
+        EXPECT_EQ(bottom.gap, own.gap) << c.what << ": the gap below the bubble";
+    }
 }

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Message/ChatBubbleStyle.h"
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatRowCells.h"
 #include "Classes/Message/ChatStore.h"
+#include "Classes/Message/EmojiList.h"
 #include "Platform/Device/WaveAudio.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -23,6 +25,7 @@
 #include "Platform/Messaging/Client.h"
 #include "Platform/Messaging/SpeechConverter.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Tests/Support/App/AppHarness.h"
@@ -63,7 +66,11 @@ public:
     }
     double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override {
         const auto& row = rows.at(static_cast<size_t>(ip.row));
-        return ChatRowCells::heightForRow(*row, ChatRowCells::plainTextHeight(row->content()));
+        // The rendered text's height as the chat screen measures it: emoji codes as pictures.
+        const gfx::Font font = ChatBubbleStyle::textFont();
+        const double rendered = std::ceil(EmojiList::renderedHeight(
+            EmojiList::showFace(row->content(), font, emojiEntries_), font, {ui::Screen::size().width - 130, 1000}));
+        return ChatRowCells::heightForRow(*row, rendered);
     }
 
     void receiverWillHandleMessage() override { ++messagesHandled; }
@@ -91,6 +98,7 @@ protected:
 
 private:
     std::shared_ptr<ui::TableView> table_;
+    const std::vector<EmojiEntry> emojiEntries_ = EmojiList::read();
 };
 
 // `seconds` of a two-tone voice-like sound as AMR-NB file bytes.
