@@ -156,4 +156,73 @@ Size textLayoutSize(PangoLayout* layout, int maxLines) {
     return {double(right - left) / PANGO_SCALE, double(bottom) / PANGO_SCALE};
 }
 
+std::vector<std::pair<size_t, size_t>> StackedTextLayout::blocks(std::string_view text, int paragraphs) {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t start = 0;
+    int count = 1;  // paragraphs in the block so far
+    for (size_t i = 0; i < text.size();) {
+        size_t separator = 0;  // bytes of a paragraph separator at i
+        if (text[i] == '\n') separator = 1;
+        else if (text[i] == '\r') separator = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        else if (text.compare(i, 3, "\xE2\x80\xA9") == 0) separator = 3;
+        if (separator == 0) {
+            ++i;
+            continue;
+        }
+        if (count == paragraphs && i + separator < text.size()) {
+            ranges.emplace_back(start, i - start);
+            start = i + separator;
+            count = 1;
+        } else {
+            ++count;
+        }
+        i += separator;
+    }
+    ranges.emplace_back(start, text.size() - start);
+    return ranges;
+}
+
+StackedTextLayout::StackedTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr,
+                                     PangoContext* drawingContext) {
+    if (text.empty()) return;
+    int left = INT32_MAX, right = INT32_MIN;
+    double top = 0;
+    int linesLeft = style.maxLines;  // <= 0: no limit
+    // Without a width, centred and right-aligned lines line up with the widest line of the
+    // whole text: such a text stays one layout.
+    const bool oneBlock = !(std::isfinite(width) && width >= 0) && style.alignment != TextAlignment::Left;
+    for (const auto& [start, length] : blocks(text, oneBlock ? INT_MAX : kParagraphsPerBlock)) {
+        PangoLayout* layout = createTextLayout(text.substr(start, length), style, width, cr, drawingContext);
+        blocks_.push_back({layout, top});
+        // The block's lines, as far as the limit reaches.
+        PangoLayoutIter* iter = pango_layout_get_iter(layout);
+        int bottom = 0, lines = 0;
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+            left = std::min(left, logical.x);
+            right = std::max(right, logical.x + logical.width);
+            bottom = logical.y + logical.height;
+            ++lines;
+        } while ((linesLeft <= 0 || lines < linesLeft) && pango_layout_iter_next_line(iter));
+        pango_layout_iter_free(iter);
+        size_.height = top + double(bottom) / PANGO_SCALE;
+        top = size_.height;
+        if (linesLeft > 0 && (linesLeft -= lines) <= 0) break;
+    }
+    if (right >= left) size_.width = double(right - left) / PANGO_SCALE;
+    else size_ = {};
+}
+
+StackedTextLayout::~StackedTextLayout() {
+    for (const Block& block : blocks_) g_object_unref(block.layout);
+}
+
+void StackedTextLayout::show(cairo_t* cr, Point origin) const {
+    for (const Block& block : blocks_) {
+        cairo_move_to(cr, origin.x, origin.y + block.top);
+        pango_cairo_show_layout(cr, block.layout);
+    }
+}
+
 }  // namespace gfx

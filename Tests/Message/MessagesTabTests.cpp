@@ -7,12 +7,14 @@
 #include "Classes/Message/OfficialInfoViewController.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/MessageContainerViewController.h"
+#include "Classes/Message/MarvettoModel.h"
 #include "Classes/Message/MsgCell.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/Store/Database.h"
 #include "Tests/Message/ChatTestSupport.h"
 #include "Tests/Message/MessagesTabSupport.h"
 
@@ -155,4 +157,81 @@ TEST(MessagesTabLogic, RowTextsByKindAndTimesByDay) {
     EXPECT_EQ(MsgCell::timeText(clock.at("2015-03-14 09:05:59"), "2015-03-14"), "09:05");
     EXPECT_EQ(MsgCell::timeText(clock.at("2015-03-14 09:05:59"), "2015-03-15"), "03/14");
     EXPECT_EQ(MsgCell::timeText(clock.at("2014-12-31 23:59:00"), "2015-01-01"), "12/31");
+}
+
+// A read of the list that fails (here the store's conversation table is away for a moment)
+// keeps the rows shown, when the list shows again and on a received message's notice alike.
+TEST(MessagesTab, AFailedReadKeepsTheRowsShown) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto chats = ChatStore::current();
+    conversationRow(chats, "u8", "丽丽老师", 60, false);
+    ASSERT_TRUE(chats.save());
+    auto tab = openMessagesTab(app);
+    ASSERT_TRUE(tab);
+    auto list = tab->messageVC();
+    ASSERT_EQ(shownNames(*list), std::vector<std::string>{"丽丽老师"});
+
+    store::Database raw(app.documentPath(MarvettoModel::kStoreFileName));
+    raw.exec("ALTER TABLE MessageListModel RENAME TO MessageListModelAway");
+    list->beginAppearanceTransition(true, false);
+    list->endAppearanceTransition();
+    EXPECT_EQ(shownNames(*list), std::vector<std::string>{"丽丽老师"}) << "shown again";
+    fnd::NotificationCenter::defaultCenter().post("newMessageNotification");
+    app.runUntilIdle();
+    EXPECT_EQ(shownNames(*list), std::vector<std::string>{"丽丽老师"}) << "a message's notice";
+    EXPECT_TRUE(list->tishiView()->isHidden());
+
+    raw.exec("ALTER TABLE MessageListModelAway RENAME TO MessageListModel");
+    ChatStore::current().deleteConversation("u8");
+    list->refreshUI();
+    EXPECT_TRUE(list->messageArr().empty()) << "a good read that finds nothing empties the list";
+    EXPECT_FALSE(list->tishiView()->isHidden());
+}
+
+// After a chat with an older conversation the list shows that conversation first, with the
+// text sent, however the chat was left.
+TEST(MessagesTab, AConversationJustChattedInComesFirst) {
+    struct Leaving {
+        const char* how;
+        bool swipe;
+    };
+    for (const Leaving& leaving : {Leaving{"back button", false}, Leaving{"edge swipe", true}}) {
+        SCOPED_TRACE(leaving.how);
+        AppHarness app;
+        app.signInAs(Role::Teacher);
+        app.server.replyBy("sendMessage", [](const support::RecordedRequest& request) {
+            return support::ScriptedReply::json(
+                {{"result", 1}, {"msg", "发送成功"}, {"returnResult", {{"extra", request.form.at("extra")}}}});
+        });
+        auto chats = ChatStore::current();
+        conversationRow(chats, "u8", "丽丽老师", 600, false);
+        auto older = conversationRow(chats, "u7", "明妈", 3600, false);
+        ASSERT_TRUE(chats.save());
+        auto written = chats.newMessage("u7");  // the conversation's history
+        written->setIsSendOrGet("get");
+        written->setMessageType("0");
+        written->setContent("明妈的消息");
+        written->setTextDate(older->msgDate());
+        ASSERT_TRUE(chats.save());
+
+        auto tab = openMessagesTab(app);
+        ASSERT_TRUE(tab);
+        auto list = tab->messageVC();
+        ASSERT_EQ(shownNames(*list), (std::vector<std::string>{"丽丽老师", "明妈"}));
+        ASSERT_TRUE(app.ui.tap("明妈"));
+        app.runUntilIdle();
+        auto chat = std::dynamic_pointer_cast<MessageInfoController>(app.ui.visibleViewController());
+        ASSERT_TRUE(chat);
+        ASSERT_TRUE(app.ui.type(chat->toolView->sendTextView, "好的，明天见"));
+        app.ui.pressReturn(chat->toolView->sendTextView);
+        app.runUntilIdle();
+        ASSERT_TRUE(leaving.swipe ? app.ui.swipeBack() : app.ui.tapBack());
+        app.runUntilIdle();
+
+        EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"明妈", "丽丽老师"}));
+        auto first = std::dynamic_pointer_cast<MsgCell>(list->messageTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->extraLabel->text(), "好的，明天见");
+    }
 }

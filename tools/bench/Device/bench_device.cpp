@@ -2,6 +2,9 @@
 // the app's converter, beside the same frames fed straight to opencore-amr by hand (the codec
 // alone: no file header checks, no buffers grown frame by frame). Notes how many times faster
 // than real time the app's conversion runs.
+// The address book's vCard reader over a 4 MB card whose line is folded 400,000 times, beside
+// the same card with that line unfolded: a ratio near 1 shows folding costing no more than
+// the characters it adds.
 
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
@@ -13,8 +16,10 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "Platform/Device/VCardReader.h"
 #include "Platform/Messaging/SpeechConverter.h"
 #include "tools/bench/Support/Comparison.h"
 
@@ -84,9 +89,36 @@ size_t decodeByHand(const std::vector<uint8_t>& frames, std::vector<int16_t>& sa
     return count;
 }
 
+// One card after a 4 MB line without a colon, folded into `pieces` pieces (one piece when 1).
+std::string cardAfterALongLine(int pieces) {
+    std::string text = "X-NOTE-";
+    const std::string piece(10, 'x');
+    for (int i = 0; i < 400000; ++i) text += pieces > 1 ? piece + "\r\n " : piece;
+    return text + "\r\nBEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n";
+}
+
+void compareVCards() {
+    bench::Comparison cards;
+    cards.work = "vCard: a 4 MB line folded 400,000 times, then a card";
+    cards.baselineName = "the same line unfolded";
+    if (!bench::wanted(cards.work)) return;
+    const std::string folded = cardAfterALongLine(400000), unfolded = cardAfterALongLine(1);
+    cards.goal = 1.5;
+    cards.rounds = 9;
+    cards.roundSeconds = 0.2;
+    cards.project = [&] {
+        return bench::seconds([&] {
+            if (dev::VCardReader::parse(folded).size() != 1) throw std::runtime_error("the card was lost");
+        });
+    };
+    cards.baseline = [&] { return bench::seconds([&] { dev::VCardReader::parse(unfolded); }); };
+    bench::run(cards);
+}
+
 }  // namespace
 
 int main() {
+    compareVCards();
     const std::vector<int16_t> samples = speechLikeSamples();
     const std::vector<uint8_t> wave = waveFile(samples);
     const std::vector<uint8_t> amr = im::SpeechConverter::wavToAmr(wave);
