@@ -110,6 +110,7 @@ TEST_F(FriendsFixture, FriendsAreSectionedByTheFirstPinyinLetterWithHashLast) {
 TEST_F(FriendsFixture, NoFriendsShowsTheHintAndNoRequestsLeadToTheSearch) {
     auto list = openFriends(nlohmann::json::array(), nlohmann::json::array({request(1), request(2)}));
     EXPECT_FALSE(list->tishiView()->isHidden());
+    app.screenshot("friends-empty-hint");
     EXPECT_EQ(list->sectionHeadsKeys(), (std::vector<std::string>{""}));
     EXPECT_EQ(drawnViews(*list->tableView()->cellForRowAtIndexPath({0, 0})), 2u) << "no dot";
 
