@@ -2,9 +2,9 @@
 // the app's converter, beside the same frames fed straight to opencore-amr by hand (the codec
 // alone: no file header checks, no buffers grown frame by frame). Notes how many times faster
 // than real time the app's conversion runs.
-// The address book's vCard reader over a 4 MB card whose line is folded 400,000 times, beside
-// the same card with that line unfolded: a ratio near 1 shows folding costing no more than
-// the characters it adds.
+// The address book's vCard reader over a 4 MB line folded 400,000 times, beside 16 readings of
+// a line folded 25,000 times: a ratio near 1 shows the reading growing in proportion to the
+// folds.
 
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
@@ -89,29 +89,33 @@ size_t decodeByHand(const std::vector<uint8_t>& frames, std::vector<int16_t>& sa
     return count;
 }
 
-// One card after a 4 MB line without a colon, folded into `pieces` pieces (one piece when 1).
-std::string cardAfterALongLine(int pieces) {
+// One card after a line without a colon of `pieces` pieces of ten characters, each folded
+// onto a line of its own (400,000 pieces: 4 MB).
+std::string cardAfterAFoldedLine(int pieces) {
     std::string text = "X-NOTE-";
     const std::string piece(10, 'x');
-    for (int i = 0; i < 400000; ++i) text += pieces > 1 ? piece + "\r\n " : piece;
+    for (int i = 0; i < pieces; ++i) text += piece + "\r\n ";
     return text + "\r\nBEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n";
 }
 
 void compareVCards() {
     bench::Comparison cards;
     cards.work = "vCard: a 4 MB line folded 400,000 times, then a card";
-    cards.baselineName = "the same line unfolded";
+    cards.baselineName = "16 cards after a line folded 25,000 times";
     if (!bench::wanted(cards.work)) return;
-    const std::string folded = cardAfterALongLine(400000), unfolded = cardAfterALongLine(1);
+    const std::string large = cardAfterAFoldedLine(400000), small = cardAfterAFoldedLine(25000);
+    auto read = [](const std::string& text) {
+        if (dev::VCardReader::parse(text).size() != 1) throw std::runtime_error("the card was lost");
+    };
     cards.goal = 1.5;
     cards.rounds = 9;
     cards.roundSeconds = 0.2;
-    cards.project = [&] {
+    cards.project = [&] { return bench::seconds([&] { read(large); }); };
+    cards.baseline = [&] {
         return bench::seconds([&] {
-            if (dev::VCardReader::parse(folded).size() != 1) throw std::runtime_error("the card was lost");
+            for (int i = 0; i < 16; ++i) read(small);
         });
     };
-    cards.baseline = [&] { return bench::seconds([&] { dev::VCardReader::parse(unfolded); }); };
     bench::run(cards);
 }
 

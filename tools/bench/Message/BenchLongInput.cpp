@@ -1,12 +1,14 @@
 // Input of the largest sizes the chat and the contacts accept, beside the same work on small
 // input scaled up, so that a ratio near 1 shows the work growing in proportion to its input:
 // - opening a chat (history read, rows measured, one frame drawn at scale 2) whose newest
-//   message is the largest text a peer can send (249 kB: 20,000 short lines), beside the same
-//   chat whose newest message is a short text;
+//   message is about the largest text a peer can send (249 kB of short lines, some 21,000),
+//   beside the same chat whose newest message is a short text;
 // - the emoji-code renderer over a text of 16,000 codes, beside 16 texts of 1,000 codes;
 // - the phone contacts screen matching 16,000 contacts against the server's answer, beside 16
 //   openings with 1,000 contacts each.
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -24,9 +26,10 @@
 
 namespace {
 
-std::string shortLines(int count) {
+// Short lines ("第1行", "第2行"...) up to `bytes`.
+std::string shortLines(size_t bytes) {
     std::string text;
-    for (int i = 1; i <= count; ++i) text += "第" + std::to_string(i) + "行\n";
+    for (int i = 1; text.size() < bytes; ++i) text += "第" + std::to_string(i) + "行\n";
     return text;
 }
 
@@ -72,14 +75,14 @@ double openChat(AppHarness& app, const std::string& id) {
 
 void compareChatOpening() {
     bench::Comparison open;
-    open.work = "opening a chat whose newest message is a 249 kB text (20,000 lines)";
+    open.work = "opening a chat whose newest message is a 249 kB text of short lines";
     open.baselineName = "the same chat with a short newest text";
     if (!bench::wanted(open.work)) return;
     AppHarness app;
     app.signInAs(Role::Teacher);
-    const std::string largest = shortLines(20000);
-    std::printf("the newest text: %zu bytes, its bubble shows %zu\n", largest.size(),
-                ChatBubbleStyle::shownText(largest).size());
+    const std::string largest = shortLines(249 * 1000);
+    std::printf("the newest text: %zu bytes in %zu lines, its bubble shows %zu bytes\n", largest.size(),
+                size_t(std::count(largest.begin(), largest.end(), '\n')), ChatBubbleStyle::shownText(largest).size());
     storeConversation("u7", largest);
     storeConversation("u8", "好的，明天见");
     open.goal = 1.5;
