@@ -170,6 +170,17 @@ TEST(MessagesTabLogic, RowTextsByKindAndTimesByDay) {
     for (const Kind& k : {Kind{"0", "你好"}, Kind{"1", "[图片]"}, Kind{"2", "[语音]"}, Kind{"time", "暂无消息"},
                           Kind{"", "暂无消息"}})
         EXPECT_EQ(MsgCell::lastMessageText(k.type, "你好"), k.shown) << k.type;
+    // The one-line label gets what it shows of a long text: its first line, cut between
+    // characters when even that is long (the largest texts a peer can send).
+    struct Text {
+        std::string text, shown;
+    };
+    std::string lines, oneLine;
+    for (int i = 1; i <= 20000; ++i) lines += "第" + std::to_string(i) + "行\n";
+    while (oneLine.size() < 256 * 1024) oneLine += "好";
+    for (const Text& t : {Text{lines, "第1行"}, Text{"明天见\r\n好的", "明天见"}, Text{oneLine, oneLine.substr(0, 255)},
+                          Text{"a" + oneLine, "a" + oneLine.substr(0, 255)}, Text{"\n第二行", ""}})
+        EXPECT_EQ(MsgCell::lastMessageText("0", t.text), t.shown) << t.text.substr(0, 20);
 
     chattest::PinnedClock clock;
     EXPECT_EQ(MsgCell::timeText(clock.at("2015-03-14 09:05:59"), "2015-03-14"), "09:05");
