@@ -138,22 +138,36 @@ PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, d
     return layout;
 }
 
-Size textLayoutSize(PangoLayout* layout, int maxLines) {
-    if (pango_layout_get_character_count(layout) == 0) return {};
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    int lines = 0;
+namespace {
+
+// The extents of a layout's first `maxLines` lines (0 = all), in Pango units.
+struct LineExtents {
     int left = INT32_MAX, right = INT32_MIN, bottom = 0;
+    int lines = 0;
+};
+
+LineExtents lineExtents(PangoLayout* layout, int maxLines) {
+    LineExtents extents;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        left = std::min(left, logical.x);
-        right = std::max(right, logical.x + logical.width);
-        bottom = logical.y + logical.height;
-        ++lines;
-    } while ((maxLines <= 0 || lines < maxLines) && pango_layout_iter_next_line(iter));
+        extents.left = std::min(extents.left, logical.x);
+        extents.right = std::max(extents.right, logical.x + logical.width);
+        extents.bottom = logical.y + logical.height;
+        ++extents.lines;
+    } while ((maxLines <= 0 || extents.lines < maxLines) && pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
-    if (right < left) return {};
-    return {double(right - left) / PANGO_SCALE, double(bottom) / PANGO_SCALE};
+    return extents;
+}
+
+}  // namespace
+
+Size textLayoutSize(PangoLayout* layout, int maxLines) {
+    if (pango_layout_get_character_count(layout) == 0) return {};
+    const LineExtents extents = lineExtents(layout, maxLines);
+    if (extents.right < extents.left) return {};
+    return {double(extents.right - extents.left) / PANGO_SCALE, double(extents.bottom) / PANGO_SCALE};
 }
 
 std::vector<std::pair<size_t, size_t>> StackedTextLayout::blocks(std::string_view text, int paragraphs) {
@@ -195,20 +209,12 @@ StackedTextLayout::StackedTextLayout(const std::string& text, const TextStyle& s
         PangoLayout* layout = createTextLayout(text.substr(start, length), style, width, cr, drawingContext);
         blocks_.push_back({layout, top});
         // The block's lines, as far as the limit reaches.
-        PangoLayoutIter* iter = pango_layout_get_iter(layout);
-        int bottom = 0, lines = 0;
-        do {
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-            left = std::min(left, logical.x);
-            right = std::max(right, logical.x + logical.width);
-            bottom = logical.y + logical.height;
-            ++lines;
-        } while ((linesLeft <= 0 || lines < linesLeft) && pango_layout_iter_next_line(iter));
-        pango_layout_iter_free(iter);
-        size_.height = top + double(bottom) / PANGO_SCALE;
+        const LineExtents extents = lineExtents(layout, linesLeft);
+        left = std::min(left, extents.left);
+        right = std::max(right, extents.right);
+        size_.height = top + double(extents.bottom) / PANGO_SCALE;
         top = size_.height;
-        if (linesLeft > 0 && (linesLeft -= lines) <= 0) break;
+        if (linesLeft > 0 && (linesLeft -= extents.lines) <= 0) break;
     }
     if (right >= left) size_.width = double(right - left) / PANGO_SCALE;
     else size_ = {};

@@ -55,22 +55,26 @@ void storeConversation(const std::string& id, const std::string& newest) {
     chats.save();
 }
 
-// Pushes the chat of the conversation, lets it load and draws one frame; then leaves it
-// (untimed).
+// Seconds from pushing the screen until it has loaded (and, with `frame`, drawn one frame at
+// scale 2); then it is left again (untimed).
+double timeOpening(AppHarness& app, const std::shared_ptr<ui::ViewController>& screen, bool frame) {
+    auto nav = app.ui.visibleNavigationController();
+    const double seconds = bench::seconds([&] {
+        nav->pushViewController(screen, false);
+        app.runUntilIdle();
+        if (frame) ui::Renderer::renderFrame(app.window(), 2);
+    });
+    nav->popViewController(false);
+    app.advance(2.5);  // toasts and animations done
+    return seconds;
+}
+
 double openChat(AppHarness& app, const std::string& id) {
     auto chat = MessageInfoController::create();
     chat->sendUserUnicode = id;
     chat->sendUserName = "明妈";
     chat->sendMsgDate = fnd::Date::now();
-    auto nav = app.ui.visibleNavigationController();
-    const double seconds = bench::seconds([&] {
-        nav->pushViewController(chat, false);
-        app.runUntilIdle();
-        ui::Renderer::renderFrame(app.window(), 2);
-    });
-    nav->popViewController(false);
-    app.runUntilIdle();
-    return seconds;
+    return timeOpening(app, chat, true);
 }
 
 void compareChatOpening() {
@@ -126,14 +130,7 @@ struct ContactBook {
         dev::DeviceSettings::reset();
         std::ofstream(dev::AddressBook::contactsFile()) << book;
         app.server.reply("mobileContacts", reply);
-        auto nav = app.ui.visibleNavigationController();
-        const double seconds = bench::seconds([&] {
-            nav->pushViewController(PhoneNumViewController::create(), false);
-            app.runUntilIdle();
-        });
-        nav->popViewController(false);
-        app.advance(2.5);
-        return seconds;
+        return timeOpening(app, PhoneNumViewController::create(), false);
     }
     AppHarness& app;
     std::string book;
