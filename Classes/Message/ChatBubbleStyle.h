@@ -2,6 +2,7 @@
 // What the chat's cells share: the grey behind the bubbles, the fonts, the stretchable bubble
 // pictures, the size a message text takes, and the avatars loaded from the image host.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,16 @@ public:
     // The bounding size of a message text in the 15-point font, wrapped at the screen width
     // less 130 points, rounded up to whole points (so bubbles and rows sit on whole points).
     static gfx::Size textSize(const std::string& text);
+
+    // The tallest text a bubble shows: a long screenful, as high as a row's text may be.
+    static constexpr double kLongestText = 1000;
+    // The most bytes a bubble's text is cut from, before any layout; the lines a long
+    // screenful holds never take more.
+    static constexpr size_t kMostBytesShown = 8192;
+    // What a bubble shows of a message text: the whole text when it is no taller than
+    // kLongestText, else its first lines up to that height, ending in "…". The stored
+    // message stays whole; only what is measured and drawn is bounded.
+    static std::string shownText(const std::string& text);
 
     // A cell of the class waiting for reuse under its identifier, else Cell::create().
     template <class Cell>

@@ -42,7 +42,7 @@ std::shared_ptr<ui::TableViewCell> blankCell(ui::TableView& table) {
 
 std::shared_ptr<ui::TableViewCell> ChatRowCells::cellForRow(ui::TableView& table,
                                                            const std::shared_ptr<MessageModel>& row,
-                                                           const ui::AttributedText& rendered,
+                                                           const ChatText& text,
                                                            const MyImageCell::ImageBlock& imageBlock) {
     if (!row) return blankCell(table);
     const auto& dataManager = DataManager::sharedManager();
@@ -55,7 +55,7 @@ std::shared_ptr<ui::TableViewCell> ChatRowCells::cellForRow(ui::TableView& table
         }
         case RowKind::HisText: {
             auto cell = TextCell::TextCellWithTableView(table);
-            cell->setCellValue(rendered, avatar, row->userNickname(), row->classify(), row->content());
+            cell->setCellValue(text.rendered, avatar, row->userNickname(), row->classify(), text.shown, text.size);
             return cell;
         }
         case RowKind::HisPicture: {
@@ -74,7 +74,7 @@ std::shared_ptr<ui::TableViewCell> ChatRowCells::cellForRow(ui::TableView& table
         }
         case RowKind::MyText: {
             auto cell = MyTextCell::MyTextCellWithTableView(table);
-            cell->setCellValue(rendered, avatar, row->hasSend(), row->content());
+            cell->setCellValue(text.rendered, avatar, row->hasSend(), text.shown, text.size);
             cell->setMsgModel(row);
             return cell;
         }
@@ -107,12 +107,11 @@ bool ChatRowCells::namesSender(const MessageModel& row) {
     }
 }
 
-double ChatRowCells::heightForRow(const MessageModel& row, double renderedTextHeight) {
+double ChatRowCells::heightForRow(const MessageModel& row, double textHeight) {
     const std::string type = row.messageType();
     if (type == "time") return 30;
     const double nameLine = namesSender(row) ? kNameLine : 0;
-    if (type == "0")
-        return std::max(renderedTextHeight, ChatBubbleStyle::textSize(row.content()).height) + 52 + nameLine;
+    if (type == "0") return textHeight + 52 + nameLine;
     if (type == "1") return 125 + nameLine;
     if (type == "2") return 73 + nameLine;
     return 100;

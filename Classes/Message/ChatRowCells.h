@@ -15,7 +15,8 @@
 // A received bubble that has the sender's name above it starts kNameLine points lower than
 // an own one, so its row is that much taller: every bubble is drawn whole, with the same gap
 // below it as an own bubble of its kind. The text height is the taller of the rendered text
-// (emoji codes as pictures) and the plain text the bubble shows.
+// (emoji codes as pictures) and the plain text the bubble shows (ChatText::height); a text
+// row's bubble shows ChatText::shown.
 //
 // Avatars and picture addresses are the image host joined with the row's paths (a path that
 // would leave the host gives no address and the placeholder stays).
@@ -23,9 +24,9 @@
 #include <memory>
 #include <string>
 
+#include "Classes/Message/ChatTextRows.h"
 #include "Classes/Message/MessageModel.h"
 #include "Classes/Message/MyImageCell.h"
-#include "Platform/UI/AttributedText.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 
@@ -36,15 +37,14 @@ public:
     // The line of the sender's name above a received bubble.
     static constexpr double kNameLine = 20;
 
-    // The filled cell of the row. `rendered` is the row's text with emoji pictures (the text
-    // cells keep it but show the plain text); `imageBlock` receives a tapped picture's bytes.
+    // The filled cell of the row. `text` is what a text row shows (ChatTextRows; the text
+    // cells keep its rendered text but show the plain one); `imageBlock` receives a tapped
+    // picture's bytes.
     static std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const std::shared_ptr<MessageModel>& row,
-                                                         const ui::AttributedText& rendered,
-                                                         const MyImageCell::ImageBlock& imageBlock);
+                                                         const ChatText& text, const MyImageCell::ImageBlock& imageBlock);
 
-    // The row's height; `renderedTextHeight` is the height of the row's rendered text within
-    // the screen width less 130 and the height 1000 (used for text rows only).
-    static double heightForRow(const MessageModel& row, double renderedTextHeight);
+    // The row's height; `textHeight` is a text row's ChatText::height (used for text rows only).
+    static double heightForRow(const MessageModel& row, double textHeight);
     // Whether the row's cell shows the sender's name above the bubble: every received text,
     // and a received picture or voice message outside a private chat (classify other than "0").
     static bool namesSender(const MessageModel& row);

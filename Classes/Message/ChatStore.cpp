@@ -36,12 +36,17 @@ bool ChatStore::save() {
 
 template <class T>
 std::vector<std::shared_ptr<T>> ChatStore::fetch(const store::FetchRequest& request) {
-    if (!context_) return {};
+    return tryFetch<T>(request).value_or(std::vector<std::shared_ptr<T>>{});
+}
+
+template <class T>
+std::optional<std::vector<std::shared_ptr<T>>> ChatStore::tryFetch(const store::FetchRequest& request) {
+    if (!context_) return std::nullopt;
     try {
         return context_->fetch<T>(request);
     } catch (const store::StoreError& error) {
         std::fprintf(stderr, "chat store not read (%s): %s\n", request.entityName.c_str(), error.what());
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -139,7 +144,12 @@ std::shared_ptr<MessageListModel> ChatStore::conversationForWriting(const std::s
 }
 
 std::vector<std::shared_ptr<MessageListModel>> ChatStore::conversations() {
-    return fetch<MessageListModel>({MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_, {{"msgDate", false}}});
+    return readConversations().value_or(std::vector<std::shared_ptr<MessageListModel>>{});
+}
+
+std::optional<std::vector<std::shared_ptr<MessageListModel>>> ChatStore::readConversations() {
+    return tryFetch<MessageListModel>(
+        {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_, {{"msgDate", false}}});
 }
 
 bool ChatStore::deleteConversation(const std::string& conversationId) {

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ public:
     std::shared_ptr<MessageListModel> conversationForWriting(const std::string& conversationId);
     // The conversation list: the owner's conversation rows, newest msgDate first.
     std::vector<std::shared_ptr<MessageListModel>> conversations();
+    // The same, or nothing when the store could not be read (not open, or the query failed).
+    std::optional<std::vector<std::shared_ptr<MessageListModel>>> readConversations();
     // Deletes every chat row of the conversation and its conversation row(s), and saves.
     bool deleteConversation(const std::string& conversationId);
 
@@ -130,6 +133,8 @@ public:
 private:
     template <class T>
     std::vector<std::shared_ptr<T>> fetch(const store::FetchRequest& request);
+    template <class T>
+    std::optional<std::vector<std::shared_ptr<T>>> tryFetch(const store::FetchRequest& request);
     bool replacePeople(const store::Predicate& old, size_t count, const std::function<void(FriendInfoModel&, size_t)>& fill);
 
     std::shared_ptr<store::Context> context_;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 #include "Classes/Other/NSString+Help.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -34,27 +36,31 @@ struct Match {
     gfx::Image picture;
 };
 
-// Byte offset in the UTF-8 text of a UTF-16 index.
-size_t byteOffset(const icu::UnicodeString& text, int32_t index) {
-    std::string prefix;
-    text.tempSubString(0, index).toUTF8String(prefix);
-    return prefix.size();
-}
-
+// The codes of the text with an entry, in text order. The expression runs over the UTF-8
+// text itself, so its match positions are byte offsets: one pass, however many codes.
 std::vector<Match> codesOf(const std::string& text, const std::vector<EmojiEntry>& entries) {
     std::vector<Match> matches;
     UErrorCode status = U_ZERO_ERROR;
-    static const icu::UnicodeString pattern = icu::UnicodeString::fromUTF8("\\[[a-zA-Z0-9\\u4e00-\\u9fa5]+\\]");
-    const icu::UnicodeString unicodeText = icu::UnicodeString::fromUTF8(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(new icu::RegexMatcher(pattern, unicodeText, UREGEX_CASE_INSENSITIVE, status));
-    if (U_FAILURE(status)) return matches;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        const int32_t start = matcher->start(status), end = matcher->end(status);
-        std::string code;
-        unicodeText.tempSubString(start, end - start).toUTF8String(code);
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode compiled = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexPattern> p(icu::RegexPattern::compile(
+            icu::UnicodeString::fromUTF8("\\[[a-zA-Z0-9\\u4e00-\\u9fa5]+\\]"), UREGEX_CASE_INSENSITIVE, compiled));
+        return U_SUCCESS(compiled) ? std::move(p) : nullptr;
+    }();
+    if (!pattern) return matches;
+    UText* utf8 = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(status));
+    if (U_SUCCESS(status)) matcher->reset(utf8);
+    while (U_SUCCESS(status) && matcher->find(status) && U_SUCCESS(status)) {
+        const auto start = static_cast<size_t>(matcher->start64(status));
+        const auto end = static_cast<size_t>(matcher->end64(status));
+        if (U_FAILURE(status) || end > text.size() || start >= end) break;
+        const std::string_view code(text.data() + start, end - start);
         for (const auto& entry : entries)
-            if (entry.chs == code) matches.push_back({byteOffset(unicodeText, start), code.size(), entry.png});
+            if (entry.chs == code) matches.push_back({start, end - start, entry.png});
     }
+    matcher.reset();
+    utext_close(utf8);
     return matches;
 }
 
@@ -78,9 +84,17 @@ double EmojiList::renderedHeight(const ui::AttributedText& rendered, const gfx::
     std::vector<ui::TextRun> pictures;
     for (const auto& run : rendered.runs)
         if (run.attachment) pictures.push_back(run);
-    std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.start > b.start; });
-    std::string measured = rendered.text;
-    for (const auto& picture : pictures)
-        if (picture.start + picture.length <= measured.size()) measured.replace(picture.start, picture.length, "\u3000");
+    std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    // Built in one pass: the text up to each picture, then its stand-in.
+    std::string measured;
+    measured.reserve(rendered.text.size());
+    size_t copied = 0;
+    for (const auto& picture : pictures) {
+        if (picture.start < copied || picture.start + picture.length > rendered.text.size()) continue;
+        measured.append(rendered.text, copied, picture.start - copied);
+        measured += "\u3000";
+        copied = picture.start + picture.length;
+    }
+    measured.append(rendered.text, copied, std::string::npos);
     return NSString_Help::sizeWithFont(measured, font, bounds).height;
 }

@@ -98,7 +98,8 @@ void FriendsViewController::createTishiView() {
 }
 
 void FriendsViewController::viewWillAppear(bool) {
-    // The flag stays set until a load succeeds, so a failed load is tried again next time.
+    // The flag stays set until the server answers (a success or a refusal), so a load that
+    // failed on the way is tried again next time.
     if (DataManager::sharedManager().isFriendListReload && !followListInFlight_) netWorkWithFrindAppirAndFollowList();
 }
 
@@ -131,6 +132,7 @@ void FriendsViewController::queryMyFollowList() {
             auto self = weak.lock();
             if (!self) return;
             self->followListInFlight_ = false;
+            DataManager::sharedManager().isFriendListReload = false;
             if (!TCHttpTool::succeeded(reply)) {
                 MessageRequest::showRefusal(reply);
                 return;
@@ -138,7 +140,6 @@ void FriendsViewController::queryMyFollowList() {
             self->dataArr_ = fnd::json::array(reply, "returnResult");
             self->insertData(self->dataArr_);
             self->sortedArrForArrays_ = self->getChineseStringArr();
-            DataManager::sharedManager().isFriendListReload = false;
             Common::dismissGlobalHUD();
             self->tableView_->reloadData();
             self->tishiView_->setHidden(!self->dataArr_.empty());

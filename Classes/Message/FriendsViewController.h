@@ -4,7 +4,8 @@
 // the first pinyin letter of the nickname, A to Z and "#" last, with the section index at the
 // right. A floating button opens the user search. The list is kept in the chat store for the
 // signed-in account and replaced at each successful load; it loads again when it is next shown
-// after a screen set DataManager's isFriendListReload, which only a successful load clears.
+// after a screen set DataManager's isFriendListReload, which the server's answer clears (a
+// success or a refusal); a load that fails on the way keeps it, to be tried again.
 
 #include <memory>
 #include <string>

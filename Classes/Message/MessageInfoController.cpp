@@ -137,7 +137,6 @@ void MessageInfoController::viewDidLoad() {
     myTableView->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(weak.lock()));
     view()->addSubview(myTableView);
 
-    emojiEntries_ = EmojiList::read();
     receiver_ = ChatMessageReceiver::create(sendUserUnicode, weak);
     searchData();
 
@@ -310,7 +309,7 @@ void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 // ---- table -----------------------------------------------------------------------------------
 
 ui::AttributedText MessageInfoController::showFace(const std::string& text) const {
-    return EmojiList::showFace(text, ChatBubbleStyle::textFont(), emojiEntries_);
+    return EmojiList::showFace(text, ChatBubbleStyle::textFont(), textRows_.emojiEntries());
 }
 
 int MessageInfoController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(allMessageArr.size()); }
@@ -318,8 +317,9 @@ int MessageInfoController::numberOfRowsInSection(ui::TableView&, int) { return s
 std::shared_ptr<ui::TableViewCell> MessageInfoController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {
     const auto index = static_cast<size_t>(ip.row);
     std::shared_ptr<MessageModel> row = index < allMessageArr.size() ? allMessageArr[index] : nullptr;
-    const ui::AttributedText rendered = row && row->messageType() == "0" ? showFace(row->content()) : ui::AttributedText{};
-    return ChatRowCells::cellForRow(table, row, rendered,
+    static const ChatText noText;
+    const ChatText& text = row && row->messageType() == "0" ? textRows_.of(row) : noText;
+    return ChatRowCells::cellForRow(table, row, text,
                                     [weak = weakSelf<MessageInfoController>()](const store::Blob& bytes) {
                                         if (auto self = weak.lock()) self->displaySendImage(bytes);
                                     });
@@ -328,12 +328,9 @@ std::shared_ptr<ui::TableViewCell> MessageInfoController::cellForRowAtIndexPath(
 double MessageInfoController::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath ip) {
     const auto index = static_cast<size_t>(ip.row);
     if (index >= allMessageArr.size() || !allMessageArr[index]) return 100;
-    const auto& row = *allMessageArr[index];
-    double textHeight = 0;
-    if (row.messageType() == "0")
-        textHeight = std::ceil(EmojiList::renderedHeight(showFace(row.content()), ChatBubbleStyle::textFont(),
-                                                         {ui::Screen::size().width - 130, 1000}));
-    return ChatRowCells::heightForRow(row, textHeight);
+    const auto& row = allMessageArr[index];
+    const double textHeight = row->messageType() == "0" ? textRows_.of(row).height : 0;
+    return ChatRowCells::heightForRow(*row, textHeight);
 }
 
 // ---- bar, keyboard and taps ------------------------------------------------------------------

@@ -30,6 +30,7 @@
 
 #include "Classes/Message/ChatMessageReceiver.h"
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
+#include "Classes/Message/ChatTextRows.h"
 #include "Classes/Message/EmojiList.h"
 #include "Classes/Message/FriendInfoModel.h"
 #include "Classes/Message/MessageListModel.h"
@@ -160,7 +161,7 @@ private:
     static void sendFailed(const std::weak_ptr<MessageInfoController>& weak, const std::string& clientMessageId);
 
     std::shared_ptr<ChatMessageReceiver> receiver_;
-    std::vector<EmojiEntry> emojiEntries_;
+    ChatTextRows textRows_;  // the text rows measured, with the emoji list read once
     fnd::ObserverToken keyboardToken_, sendAgainToken_, vibrationToken_;
     std::set<std::string> inFlight_;
     double keyboardOverlap_ = 0;

@@ -2,6 +2,7 @@
 #include "Classes/Message/MessageViewController.h"
 
 #include "Classes/Message/ChatStore.h"
+#include "Classes/Message/HintLinkButton.h"
 #include "Classes/Message/MsgCell.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/Font.h"
@@ -34,6 +35,12 @@ void MessageViewController::viewDidLoad() {
                 if (auto self = weak.lock()) self->refreshUI();
             });
         });
+    // A chat that leaves has written its conversation's row by then, also when it left by the
+    // edge swipe, after this list was about to show: read again, so the newest comes first.
+    chatLeftToken_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        MessageInfoController::kDeallocNotification, [weak = weakSelf<MessageViewController>()](const fnd::Notification&) {
+            if (auto self = weak.lock()) self->refreshUI();
+        });
 }
 
 void MessageViewController::createTishiView() {
@@ -58,12 +65,12 @@ void MessageViewController::createTishiView() {
             if (auto self = weak.lock()) self->chatClick();
         },
         ui::ControlEvent::TouchUpInside);
+    HintLinkButton::placeOverBlanks(*label, *button);
     tishiView_->addSubview(button);
     view()->addSubview(tishiView_);
 }
 
 void MessageViewController::viewWillAppear(bool) {
-    messageArr_.clear();
     searchMsgListResult();
     num_ = 1;
     messageTableView_->reloadData();
@@ -72,8 +79,8 @@ void MessageViewController::viewWillAppear(bool) {
 void MessageViewController::viewWillDisappear(bool) { num_ = 0; }
 
 void MessageViewController::searchMsgListResult() {
-    auto chats = ChatStore::current();
-    if (chats.isOpen()) messageArr_ = chats.conversations();
+    // A failed read keeps the rows shown.
+    if (auto rows = ChatStore::current().readConversations()) messageArr_ = std::move(*rows);
     showHintWhenEmpty();
 }
 

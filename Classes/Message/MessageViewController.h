@@ -30,7 +30,7 @@ public:
 
     // Reads the conversation rows of the signed-in account; a failed read keeps the rows.
     void searchMsgListResult();
-    // A message was stored: read again, and reload while the list is shown.
+    // A message was stored, or a chat left: read again, and reload while the list is shown.
     void refreshUI();
     void chatClick();
     // The hint shows exactly while there is no row.
@@ -57,4 +57,5 @@ private:
     std::shared_ptr<ui::View> tishiView_;
     int num_ = 0;  // 1 while shown
     fnd::ObserverToken refreshToken_;
+    fnd::ObserverToken chatLeftToken_;
 };

@@ -1,5 +1,7 @@
 #include "Classes/Message/MsgCell.h"
 
+#include <algorithm>
+
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/ChatBubbleStyle.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -51,7 +53,11 @@ void MsgCell::setModel(const std::shared_ptr<MessageListModel>& row) {
 }
 
 std::string MsgCell::lastMessageText(const std::string& messageType, const std::string& textStr) {
-    if (messageType == "0") return textStr;
+    if (messageType == "0") {
+        size_t end = std::min({textStr.find_first_of("\r\n"), textStr.size(), kMostPreviewBytes});
+        while (end > 0 && end < textStr.size() && (static_cast<unsigned char>(textStr[end]) & 0xC0) == 0x80) --end;
+        return textStr.substr(0, end);
+    }
     if (messageType == "1") return "[图片]";
     if (messageType == "2") return "[语音]";
     return "暂无消息";

@@ -30,8 +30,11 @@ public:
     std::shared_ptr<ui::ImageView> lineImageView;
     std::string todayStr;  // "yyyy-MM-dd" when the cell was made
 
-    // The last-message text of a row of that kind: "[图片]", "[语音]", the text, "暂无消息".
+    // The last-message text of a row of that kind: "[图片]", "[语音]", the text, "暂无消息". The
+    // one-line label shows no more of a text than its first line, so a long text gives only
+    // that, and at most kMostPreviewBytes of it: a label that lays out no more than it shows.
     static std::string lastMessageText(const std::string& messageType, const std::string& textStr);
+    static constexpr size_t kMostPreviewBytes = 256;
     // The time label: "HH:mm" for a moment on `today` ("yyyy-MM-dd"), else "MM/dd".
     static std::string timeText(fnd::Date moment, const std::string& today);
 

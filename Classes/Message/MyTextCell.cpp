@@ -32,12 +32,16 @@ std::shared_ptr<MyTextCell> MyTextCell::MyTextCellWithTableView(ui::TableView& t
     return ChatBubbleStyle::reusedOrNew<MyTextCell>(table);
 }
 
-void MyTextCell::setCellValue(const ui::AttributedText&, const std::string& headImageStr, int64_t hasSend,
+void MyTextCell::setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, int64_t hasSend,
                               const std::string& content) {
+    setCellValue(rendered, headImageStr, hasSend, content, ChatBubbleStyle::textSize(content));
+}
+
+void MyTextCell::setCellValue(const ui::AttributedText&, const std::string& headImageStr, int64_t hasSend,
+                              const std::string& content, gfx::Size size) {
     const double S = ui::Screen::size().width;
     ChatBubbleStyle::showAvatar(iconImage, headImageStr, "ic_launcher");
 
-    const gfx::Size size = ChatBubbleStyle::textSize(content);
     textContentLable->setText(content);
     textContentLable->setFrame({{S - size.width - 65, 15}, size});
     const gfx::Rect bubble{{S - size.width - 70, 10}, {size.width + 20, size.height + 25}};

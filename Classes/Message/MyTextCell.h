@@ -26,6 +26,9 @@ public:
     // shows unless `hasSend` is 1.
     void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, int64_t hasSend,
                       const std::string& content);
+    // The same with the size of `content` in the bubble measured before.
+    void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, int64_t hasSend,
+                      const std::string& content, gfx::Size textSize);
     void setMsgModel(std::shared_ptr<MessageModel> row) { msgModel = std::move(row); }
 
     // The warning button: "sendMsgAgain" with the row.

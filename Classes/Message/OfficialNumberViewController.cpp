@@ -24,8 +24,11 @@ void OfficialNumberViewController::viewDidLoad() {
 void OfficialNumberViewController::createTableView() {
     const auto screen = ui::Screen::size();
     const double top = ui::Screen::statusBarHeight + ui::Screen::navigationBarHeight;
-    // Between the navigation bar and the tab bar, so the last group can be scrolled to.
-    tableView_ = ui::TableView::create({{0, top}, {screen.width, screen.height - ui::Screen::tabBarHeight - top}});
+    // Below the navigation bar, the tab bar's height shorter than the screen: its last `top`
+    // points lie under the tab bar and past the screen's bottom, so the rows end that much
+    // higher for the last group to be scrolled into view.
+    tableView_ = ui::TableView::create({{0, top}, {screen.width, screen.height - ui::Screen::tabBarHeight}});
+    tableView_->setContentInset({0, 0, top, 0});
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     auto self = std::static_pointer_cast<OfficialNumberViewController>(shared_from_this());
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));

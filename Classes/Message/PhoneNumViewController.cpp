@@ -1,6 +1,7 @@
 #include "Classes/Message/PhoneNumViewController.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
@@ -133,14 +134,14 @@ bool PhoneNumViewController::insertData() {
         const TKAddressBook* contact;
         const nlohmann::json* row;
     };
+    // The answer's rows by number, once (the first row of a number counts).
+    std::unordered_map<std::string, const nlohmann::json*> rowOfNumber;
+    for (const auto& row : dataArr_) rowOfNumber.emplace(fnd::json::text(row, "number"), &row);
     std::vector<Match> matches;
     for (const auto& contact : addressBookTemp_) {
         if (contact.tel.empty() || ChineseString::pinyinKey(contact.name).empty()) continue;
-        const std::string number = telephoneWithReformat(contact.tel);
-        auto row = std::find_if(dataArr_.begin(), dataArr_.end(), [&](const nlohmann::json& candidate) {
-            return fnd::json::text(candidate, "number") == number;
-        });
-        if (row != dataArr_.end()) matches.push_back({&contact, &*row});
+        auto row = rowOfNumber.find(telephoneWithReformat(contact.tel));
+        if (row != rowOfNumber.end()) matches.push_back({&contact, row->second});
     }
     return ChatStore::current().replaceContacts(matches.size(), [&](MobileContactsModel& model, size_t i) {
         const auto& [contact, row] = matches[i];
@@ -175,18 +176,22 @@ std::vector<PhoneNumViewController::Section> PhoneNumViewController::getChineseS
                      [](const ChineseString& a, const ChineseString& b) { return a.pinYin < b.pinYin; });
 
     // The letter sections come in the order in which the answer lists the registered
-    // numbers that open them; "#" is always last.
+    // numbers that open them; "#" is always last. The entries of a number keep their
+    // pinyin order; a number the answer repeats has opened its sections the first time.
+    std::unordered_map<std::string, std::vector<const ChineseString*>> entriesOfNumber;
+    for (const auto& entry : entries) entriesOfNumber[entry.phoneNumber].push_back(&entry);
     std::vector<Section> sections;
     for (const auto& registered : tcdataArr_) {
-        const std::string number = fnd::json::text(registered, "number");
-        for (const auto& entry : entries) {
-            if (entry.phoneNumber != number) continue;
-            const std::string key = ChineseString::sectionKey(entry.pinYin);
+        auto withNumber = entriesOfNumber.find(fnd::json::text(registered, "number"));
+        if (withNumber == entriesOfNumber.end()) continue;
+        for (const ChineseString* entry : withNumber->second) {
+            const std::string key = ChineseString::sectionKey(entry->pinYin);
             if (key == "#" || std::find(sectionHeadsKeys_.begin(), sectionHeadsKeys_.end(), key) != sectionHeadsKeys_.end())
                 continue;
             sectionHeadsKeys_.push_back(key);
             sections.push_back(searchDate(key));
         }
+        entriesOfNumber.erase(withNumber);
     }
     sectionHeadsKeys_.push_back("#");
     sections.push_back(searchDate("#"));

@@ -25,6 +25,9 @@ public:
     // `content` as plain text.
     void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, const std::string& nameStr,
                       const std::string& classify, const std::string& content);
+    // The same with the size of `content` in the bubble measured before.
+    void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, const std::string& nameStr,
+                      const std::string& classify, const std::string& content, gfx::Size textSize);
 
     std::shared_ptr<ui::ImageView> iconImage;
     std::shared_ptr<ui::Label> nameLable;

@@ -141,33 +141,47 @@ std::string cleanLabel(std::string label) {
 }
 
 // Logical lines: continuation lines (starting with a blank or tab) are joined to the line
-// before; a quoted-printable value that ends in "=" goes on in the next line.
+// before; a quoted-printable value that ends in "=" goes on in the next line. Each character
+// is looked at a bounded number of times, however many pieces a line is folded into: the
+// search for the colon that ends a line's name and parameters goes on from where it stopped,
+// and once found, whether the head asks for quoted-printable is known for good.
 std::vector<std::string> unfold(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string> lines;
+    size_t colon = std::string::npos;  // in lines.back()
+    size_t searchedTo = 0;             // lines.back() holds no colon before this
+    bool quotedPrintable = false;      // lines.back()'s head names that encoding
     size_t pos = 0;
     bool softBreak = false;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        std::string line(text.substr(pos, end - pos));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
         if (!lines.empty() && softBreak) {
             lines.back().pop_back();  // the "="
+            searchedTo = std::min(searchedTo, lines.back().size());
             lines.back() += line;
         } else if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
             lines.back() += line.substr(1);
         } else if (!line.empty()) {
-            lines.push_back(line);
+            lines.emplace_back(line);
+            colon = std::string::npos;
+            searchedTo = 0;
+            quotedPrintable = false;
         } else {
             softBreak = false;
             continue;
         }
         const std::string& last = lines.back();
-        auto colon = last.find(':');
-        softBreak = !last.empty() && last.back() == '=' && colon != std::string::npos &&
-                    lower(last.substr(0, colon)).find("quoted-printable") != std::string::npos;
+        if (colon == std::string::npos) {
+            colon = last.find(':', searchedTo);
+            searchedTo = last.size();
+            if (colon != std::string::npos)
+                quotedPrintable = lower(std::string_view(last).substr(0, colon)).find("quoted-printable") != std::string::npos;
+        }
+        softBreak = !last.empty() && last.back() == '=' && quotedPrintable;
         if (end == text.size()) break;
     }
     return lines;

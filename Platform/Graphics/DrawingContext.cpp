@@ -526,8 +526,8 @@ void DrawingContext::drawResizable(const Image& image, const Rect& rect, double 
 Size DrawingContext::drawText(const std::string& text, const Rect& rect, const TextStyle& style) {
     if (text.empty()) return {};
     std::lock_guard lock(textLock());
-    PangoLayout* layout = createTextLayout(text, style, rect.width(), cr_, textContext());
-    Size used = textLayoutSize(layout, style.maxLines);
+    StackedTextLayout layout(text, style, rect.width(), cr_, textContext());
+    Size used = layout.size();
     double y = rect.y();
     if (style.verticallyCentered) y += (rect.height() - used.height) / 2;
 
@@ -537,11 +537,9 @@ Size DrawingContext::drawText(const std::string& text, const Rect& rect, const T
         cairo_rectangle(cr_, -1e6, y, 2e6, used.height);
         cairo_clip(cr_);
     }
-    cairo_move_to(cr_, rect.x(), y);
     setSource(style.color);
-    pango_cairo_show_layout(cr_, layout);
+    layout.show(cr_, {rect.x(), y});
     cairo_restore(cr_);
-    g_object_unref(layout);
     return used;
 }
 

@@ -25,10 +25,28 @@ Size measureText(const std::string& text, const Font& font, double maxWidth, int
     style.maxLines = maxLines;
     style.lineBreak = maxLines > 0 ? LineBreakMode::TruncateTail : LineBreakMode::WordWrap;
     std::lock_guard lock(textLock());
-    PangoLayout* layout = createTextLayout(text, style, maxWidth);
-    Size size = textLayoutSize(layout, maxLines);
-    g_object_unref(layout);
-    return size;
+    return StackedTextLayout(text, style, maxWidth).size();
+}
+
+size_t measureTextLength(const std::string& text, const Font& font, double maxWidth, int lines) {
+    if (lines <= 0) return 0;
+    TextStyle style;
+    style.font = font;
+    std::lock_guard lock(textLock());
+    // Block by block (see StackedTextLayout), as far as the lines reach.
+    for (const auto& [start, length] : StackedTextLayout::blocks(text, StackedTextLayout::kParagraphsPerBlock)) {
+        PangoLayout* layout = createTextLayout(text.substr(start, length), style, maxWidth);
+        for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+            if (--lines > 0) continue;
+            const auto* last = static_cast<PangoLayoutLine*>(line->data);
+            const bool more = line->next || start + length < text.size();
+            const size_t end = more ? start + size_t(last->start_index + last->length) : text.size();
+            g_object_unref(layout);
+            return end;
+        }
+        g_object_unref(layout);
+    }
+    return text.size();
 }
 
 }  // namespace gfx

@@ -2,6 +2,7 @@
 // Fonts and text measurement. Every font maps to one fixed CJK-capable family
 // (WenQuanYi Micro Hei), so sizes do not depend on what else is installed.
 
+#include <cstddef>
 #include <limits>
 #include <string>
 
@@ -26,5 +27,10 @@ struct Font {
 // character boundaries as Chinese text needs); maxLines 0 = unlimited.
 Size measureText(const std::string& text, const Font& font,
                  double maxWidth = std::numeric_limits<double>::infinity(), int maxLines = 0);
+
+// How many bytes of `text` its first `lines` lines hold, laid out in `font` within `maxWidth`
+// as measureText lays it out: the whole text when it takes no more lines. A cut there falls
+// between two characters.
+size_t measureTextLength(const std::string& text, const Font& font, double maxWidth, int lines);
 
 }  // namespace gfx

@@ -138,22 +138,97 @@ PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, d
     return layout;
 }
 
-Size textLayoutSize(PangoLayout* layout, int maxLines) {
-    if (pango_layout_get_character_count(layout) == 0) return {};
-    PangoLayoutIter* iter = pango_layout_get_iter(layout);
-    int lines = 0;
+namespace {
+
+// The extents of a layout's first `maxLines` lines (0 = all), in Pango units.
+struct LineExtents {
     int left = INT32_MAX, right = INT32_MIN, bottom = 0;
+    int lines = 0;
+};
+
+LineExtents lineExtents(PangoLayout* layout, int maxLines) {
+    LineExtents extents;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iter, nullptr, &logical);
-        left = std::min(left, logical.x);
-        right = std::max(right, logical.x + logical.width);
-        bottom = logical.y + logical.height;
-        ++lines;
-    } while ((maxLines <= 0 || lines < maxLines) && pango_layout_iter_next_line(iter));
+        extents.left = std::min(extents.left, logical.x);
+        extents.right = std::max(extents.right, logical.x + logical.width);
+        extents.bottom = logical.y + logical.height;
+        ++extents.lines;
+    } while ((maxLines <= 0 || extents.lines < maxLines) && pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
-    if (right < left) return {};
-    return {double(right - left) / PANGO_SCALE, double(bottom) / PANGO_SCALE};
+    return extents;
+}
+
+}  // namespace
+
+Size textLayoutSize(PangoLayout* layout, int maxLines) {
+    if (pango_layout_get_character_count(layout) == 0) return {};
+    const LineExtents extents = lineExtents(layout, maxLines);
+    if (extents.right < extents.left) return {};
+    return {double(extents.right - extents.left) / PANGO_SCALE, double(extents.bottom) / PANGO_SCALE};
+}
+
+std::vector<std::pair<size_t, size_t>> StackedTextLayout::blocks(std::string_view text, int paragraphs) {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t start = 0;
+    int count = 1;  // paragraphs in the block so far
+    for (size_t i = 0; i < text.size();) {
+        size_t separator = 0;  // bytes of a paragraph separator at i
+        if (text[i] == '\n') separator = 1;
+        else if (text[i] == '\r') separator = i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        else if (text.compare(i, 3, "\xE2\x80\xA9") == 0) separator = 3;
+        if (separator == 0) {
+            ++i;
+            continue;
+        }
+        if (count == paragraphs && i + separator < text.size()) {
+            ranges.emplace_back(start, i - start);
+            start = i + separator;
+            count = 1;
+        } else {
+            ++count;
+        }
+        i += separator;
+    }
+    ranges.emplace_back(start, text.size() - start);
+    return ranges;
+}
+
+StackedTextLayout::StackedTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr,
+                                     PangoContext* drawingContext) {
+    if (text.empty()) return;
+    int left = INT32_MAX, right = INT32_MIN;
+    double top = 0;
+    int linesLeft = style.maxLines;  // <= 0: no limit
+    // Without a width, centred and right-aligned lines line up with the widest line of the
+    // whole text: such a text stays one layout.
+    const bool oneBlock = !(std::isfinite(width) && width >= 0) && style.alignment != TextAlignment::Left;
+    for (const auto& [start, length] : blocks(text, oneBlock ? INT_MAX : kParagraphsPerBlock)) {
+        PangoLayout* layout = createTextLayout(text.substr(start, length), style, width, cr, drawingContext);
+        blocks_.push_back({layout, top});
+        // The block's lines, as far as the limit reaches.
+        const LineExtents extents = lineExtents(layout, linesLeft);
+        left = std::min(left, extents.left);
+        right = std::max(right, extents.right);
+        size_.height = top + double(extents.bottom) / PANGO_SCALE;
+        top = size_.height;
+        if (linesLeft > 0 && (linesLeft -= extents.lines) <= 0) break;
+    }
+    if (right >= left) size_.width = double(right - left) / PANGO_SCALE;
+    else size_ = {};
+}
+
+StackedTextLayout::~StackedTextLayout() {
+    for (const Block& block : blocks_) g_object_unref(block.layout);
+}
+
+void StackedTextLayout::show(cairo_t* cr, Point origin) const {
+    for (const Block& block : blocks_) {
+        cairo_move_to(cr, origin.x, origin.y + block.top);
+        pango_cairo_show_layout(cr, block.layout);
+    }
 }
 
 }  // namespace gfx

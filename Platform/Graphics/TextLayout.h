@@ -3,6 +3,9 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Platform/Graphics/Geometry.h"
 #include "Platform/Graphics/TextStyle.h"
@@ -29,5 +32,41 @@ PangoContext* createTextContext(cairo_t* cr);
 
 // Bounding size of the first `maxLines` lines (0 = all) of a layout, in points.
 Size textLayoutSize(PangoLayout* layout, int maxLines);
+
+// A text laid out in blocks of paragraphs stacked from the top, as one layout would place
+// them. Pango counts a layout's characters from its start again for each paragraph, so one
+// layout of many paragraphs costs the square of their number (20,000 short lines: seconds);
+// blocks of a bounded number of paragraphs keep the cost in proportion to the text. Only the
+// blocks that the first style.maxLines lines reach are laid out. Hold textLock() while it
+// lives.
+class StackedTextLayout {
+public:
+    static constexpr int kParagraphsPerBlock = 64;
+
+    // As createTextLayout, block by block.
+    StackedTextLayout(const std::string& text, const TextStyle& style, double width, cairo_t* cr = nullptr,
+                      PangoContext* drawingContext = nullptr);
+    ~StackedTextLayout();
+    StackedTextLayout(const StackedTextLayout&) = delete;
+    StackedTextLayout& operator=(const StackedTextLayout&) = delete;
+
+    // Bounding size of the first style.maxLines lines (all when 0), in points.
+    Size size() const { return size_; }
+    // Draws the blocks with the top left of the first at `origin`.
+    void show(cairo_t* cr, Point origin) const;
+
+    // The byte ranges of the blocks: at most `paragraphs` paragraphs each; the paragraph
+    // separator ("\n", "\r\n", "\r" or U+2029) between two blocks belongs to neither, and a
+    // separator that ends the text stays in the last block.
+    static std::vector<std::pair<size_t, size_t>> blocks(std::string_view text, int paragraphs);
+
+private:
+    struct Block {
+        PangoLayout* layout;
+        double top;  // points below the first block's top
+    };
+    std::vector<Block> blocks_;
+    Size size_;
+};
 
 }  // namespace gfx

@@ -111,6 +111,38 @@ TEST(VCardReader, BrokenTextGivesWhatCanBeRead) {
     EXPECT_TRUE(VCardReader::readFile("/nonexistent/Contacts.vcf").empty());
 }
 
+// Cards of hostile sizes (about 4 MB, lines folded hundreds of thousands of times) read
+// whole: each folded piece is looked at once, however long its line has grown. (How long
+// this takes is measured in tools/bench.)
+TEST(VCardReader, LinesFoldedManyTimesReadWhole) {
+    constexpr int kPieces = 400000;
+    auto folded = [](const std::string& head, const std::string& piece, const std::string& join) {
+        std::string text = head;
+        for (int i = 0; i < kPieces; ++i) text += piece + join;
+        return text;
+    };
+    struct Shape {
+        const char* what;
+        std::string card;
+        std::string name;
+    };
+    const std::string names = std::string(kPieces, 'x');
+    const Shape shapes[] = {
+        {"a name folded", "BEGIN:VCARD\nFN:" + folded("", "x", "\n ") + "\nEND:VCARD\n", names},
+        {"a quoted-printable name broken softly",
+         "BEGIN:VCARD\nFN;ENCODING=QUOTED-PRINTABLE:" + folded("", "=78", "=\n") + "\nEND:VCARD\n", names},
+        {"a line without a colon folded, then a card",
+         folded("X-NO-COLON-", "xxxxxxxx", "\r\n\t") + "\r\nBEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n", "A"},
+        {"a parameter list folded before its colon",
+         "BEGIN:VCARD\nFN" + folded("", ";X-P=1", "\n ") + ":B\nEND:VCARD\n", "B"}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        auto people = VCardReader::parse(shape.card);
+        ASSERT_EQ(people.size(), 1u);
+        EXPECT_EQ(people[0].compositeName(), shape.name);
+    }
+}
+
 class AddressBookAccess : public devtest::DeviceTest {};
 
 TEST_F(AddressBookAccess, AskingAnswersLaterOnTheMainLoop) {

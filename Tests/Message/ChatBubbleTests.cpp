@@ -136,6 +136,67 @@ TEST_F(BubbleFixture, TextBubblesGrowWithTheirText) {
     EXPECT_GT(previous.height, 3 * ChatBubbleStyle::textFont().lineHeight()) << "four lines";
 }
 
+// A received or own text of hostile length (up to the largest a peer can send) shows at most
+// a long screenful in its bubble, cut at a line and ending in "…"; the stored message stays
+// whole. A text that fits is shown whole. (How fast such a chat opens is measured in
+// tools/bench.)
+TEST_F(BubbleFixture, ALongTextShowsAtMostALongScreenful) {
+    auto lines = [](int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i) text += "第" + std::to_string(i) + "行\n";
+        return text;
+    };
+    auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct Shape {
+        const char* what;
+        std::string text;
+        bool cut;
+    };
+    const Shape shapes[] = {
+        {"20,000 short lines", lines(20000), true},
+        {"one line of 256 kB", repeated("好", 256 * 1024 / 3), true},
+        {"256 kB of line breaks", std::string(256 * 1024, '\n'), true},
+        {"16,000 emoji codes", repeated("[微笑]", 16000), true},
+        {"a word of 128 kB", repeated("Wm", 64 * 1024), true},
+        {"thirty short lines", lines(30), false},
+    };
+    std::vector<std::shared_ptr<MessageModel>> rows;
+    for (const Shape& shape : shapes) {
+        rows.push_back(row("get", "0", shape.text));
+        rows.push_back(row("send", "0", shape.text));
+    }
+    show(rows);
+    const double lineHeight = ChatBubbleStyle::textFont().lineHeight();
+    for (size_t i = 0; i < std::size(shapes); ++i) {
+        const Shape& shape = shapes[i];
+        SCOPED_TRACE(shape.what);
+        auto theirs = cell<TextCell>(static_cast<int>(2 * i));
+        auto mine = cell<MyTextCell>(static_cast<int>(2 * i + 1));
+        ASSERT_TRUE(theirs && mine);
+        for (const auto& label : {theirs->textContentLable, mine->textContentLable}) {
+            const std::string shown = label->text();
+            if (shape.cut) {
+                ASSERT_GT(shown.size(), 3u);
+                EXPECT_LT(shown.size(), shape.text.size() / 16);
+                EXPECT_TRUE(shown.ends_with("…"));
+                const std::string head = shown.substr(0, shown.size() - std::string("…").size());
+                EXPECT_TRUE(shape.text.starts_with(head));
+                EXPECT_GT(label->frame().height(), ChatBubbleStyle::kLongestText - 3 * lineHeight) << "a long screenful";
+            } else {
+                EXPECT_EQ(shown, shape.text);
+            }
+            EXPECT_LE(label->frame().height(), ChatBubbleStyle::kLongestText);
+        }
+        EXPECT_LE(screen->table()->rectForRowAtIndexPath({0, static_cast<int>(2 * i)}).height(),
+                  ChatBubbleStyle::kLongestText + 52 + ChatRowCells::kNameLine);
+    }
+    EXPECT_EQ(chats.messagesOfConversation("u7").front()->content(), shapes[0].text) << "stored whole";
+}
+
 TEST_F(BubbleFixture, AWarningButtonOffersToResendExactlyItsOwnRow) {
     auto text = row("send", "0", "没发出去");
     auto picture = row("send", "1");

@@ -452,15 +452,32 @@ TEST_F(ChatScreen, TheInputBarSendsOnReturnGrowsWithTheTextAndSwitchesPanels) {
     EXPECT_TRUE(app.ui.shows("按住录音"));
 }
 
+// The large rows are hostile texts: every code is found at its place in one pass over the
+// text (how long that takes is measured in tools/bench).
 TEST(EmojiCodes, OnlyBracketedCodesOfTheListBecomePictures) {
     struct Case {
-        const char* text;
+        std::string text;
         size_t pictures;
     };
+    auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
     const gfx::Font font = gfx::Font::system(15);
-    for (const Case& c : {Case{"[微笑]", 1}, Case{"早上好[微笑][OK]!", 2}, Case{"[不存在]", 0}, Case{"[]", 0},
-                          Case{"[ok]", 0}, Case{"[[微笑]]", 1}, Case{"[微 笑]", 0}, Case{"", 0}}) {
-        SCOPED_TRACE(c.text);
+    const Case cases[] = {{"[微笑]", 1},
+                          {"早上好[微笑][OK]!", 2},
+                          {"[不存在]", 0},
+                          {"[]", 0},
+                          {"[ok]", 0},
+                          {"[[微笑]]", 1},
+                          {"[微 笑]", 0},
+                          {"", 0},
+                          {repeated("[微笑]", 16000), 16000},
+                          {repeated("好的[OK]，", 16000), 16000},
+                          {repeated("[不存在]😀", 16000) + "[微笑]", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
         auto rendered = EmojiList::showFace(c.text, font);
         size_t pictures = 0;
         for (auto& run : rendered.runs)

@@ -16,6 +16,7 @@
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatRowCells.h"
 #include "Classes/Message/ChatStore.h"
+#include "Classes/Message/ChatTextRows.h"
 #include "Classes/Message/EmojiList.h"
 #include "Platform/Device/WaveAudio.h"
 #include "Platform/Foundation/Date.h"
@@ -61,16 +62,12 @@ public:
     int numberOfRowsInSection(ui::TableView&, int) override { return static_cast<int>(rows.size()); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override {
         const auto& row = rows.at(static_cast<size_t>(ip.row));
-        return ChatRowCells::cellForRow(table, row, {row ? row->content() : std::string(), {}},
+        return ChatRowCells::cellForRow(table, row, texts_.of(row),
                                         [this](const store::Blob& bytes) { tappedPictures.push_back(bytes); });
     }
     double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath ip) override {
         const auto& row = rows.at(static_cast<size_t>(ip.row));
-        // The rendered text's height as the chat screen measures it: emoji codes as pictures.
-        const gfx::Font font = ChatBubbleStyle::textFont();
-        const double rendered = std::ceil(EmojiList::renderedHeight(
-            EmojiList::showFace(row->content(), font, emojiEntries_), font, {ui::Screen::size().width - 130, 1000}));
-        return ChatRowCells::heightForRow(*row, rendered);
+        return ChatRowCells::heightForRow(*row, texts_.of(row).height);
     }
 
     void receiverWillHandleMessage() override { ++messagesHandled; }
@@ -98,7 +95,7 @@ protected:
 
 private:
     std::shared_ptr<ui::TableView> table_;
-    const std::vector<EmojiEntry> emojiEntries_ = EmojiList::read();
+    ChatTextRows texts_;
 };
 
 // `seconds` of a two-tone voice-like sound as AMR-NB file bytes.

@@ -110,6 +110,7 @@ TEST_F(FriendsFixture, FriendsAreSectionedByTheFirstPinyinLetterWithHashLast) {
 TEST_F(FriendsFixture, NoFriendsShowsTheHintAndNoRequestsLeadToTheSearch) {
     auto list = openFriends(nlohmann::json::array(), nlohmann::json::array({request(1), request(2)}));
     EXPECT_FALSE(list->tishiView()->isHidden());
+    app.screenshot("friends-empty-hint");
     EXPECT_EQ(list->sectionHeadsKeys(), (std::vector<std::string>{""}));
     EXPECT_EQ(drawnViews(*list->tableView()->cellForRowAtIndexPath({0, 0})), 2u) << "no dot";
 
@@ -124,7 +125,9 @@ TEST_F(FriendsFixture, NoFriendsShowsTheHintAndNoRequestsLeadToTheSearch) {
     EXPECT_TRUE(messages::visible<SearchFriendsViewController>(app));
 }
 
-TEST_F(FriendsFixture, TheReloadFlagIsClearedOnlyByASuccessfulLoad) {
+// The server's answer clears the reload flag, a refusal as a success; a load that failed on
+// the way keeps it, to be tried again the next time the list shows.
+TEST_F(FriendsFixture, TheReloadFlagIsClearedByTheServersAnswer) {
     auto list = openFriends(named({"丽丽老师", "芳芳老师"}));
     EXPECT_EQ(app.server.count("queryMyFollowList"), 1);
     showAgain();
@@ -142,8 +145,15 @@ TEST_F(FriendsFixture, TheReloadFlagIsClearedOnlyByASuccessfulLoad) {
     app.server.reply("queryMyFollowList", messages::refused("稍后再试"));
     showAgain();
     EXPECT_EQ(app.ui.toastText().value_or(""), "稍后再试");
-    EXPECT_TRUE(DataManager::sharedManager().isFriendListReload);
+    EXPECT_FALSE(DataManager::sharedManager().isFriendListReload) << "a refusal is an answer";
+    EXPECT_EQ(sectionNames(*list), (std::vector<std::vector<std::string>>{{"芳芳老师"}, {"丽丽老师"}}));
+    app.advance(2.5);  // the toast gone
+    showAgain();
+    EXPECT_EQ(app.server.count("queryMyFollowList"), 3) << "not asked again";
+    EXPECT_EQ(app.server.count("queryMyFriendApply"), 3);
+    EXPECT_FALSE(app.ui.toastText().has_value()) << "nor refused again";
 
+    DataManager::sharedManager().isFriendListReload = true;
     app.server.reply("queryMyFollowList", ok(named({"静静老师"})));
     showAgain();
     EXPECT_EQ(app.server.count("queryMyFollowList"), 4);

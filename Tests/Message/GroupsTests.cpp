@@ -7,6 +7,8 @@
 #include "Classes/Message/OfficialInfoViewController.h"
 #include "Classes/Message/OfficialNumberViewController.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/Window.h"
 #include "Platform/Messaging/Client.h"
 #include "Tests/Message/MessagesTabSupport.h"
 
@@ -92,6 +94,33 @@ TEST(Groups, GroupListFromItsSegmentWithTheHintForNoGroups) {
             EXPECT_FALSE(im::Client::shared().isConversationOnTop(im::ConversationType::Private, chat->sendUserUnicode));
         }
     }
+}
+
+// The group list stands below the navigation bar, the tab bar's height shorter than the
+// screen; scrolled to its end, the last of many groups lies whole above the tab bar.
+TEST(Groups, TheListIsTheScreenLessTheTabBarHighAndItsLastGroupCanBeReached) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto many = nlohmann::json::array();
+    for (int i = 1; i <= 12; ++i)
+        many.push_back({{"gId", 400 + i}, {"gGroupName", "第" + std::to_string(i) + "群"}, {"ahImgNormal", nullptr}});
+    app.server.reply("queryAccountGroupList", ok(many));
+    auto tab = messages::openMessagesTab(app);
+    ASSERT_TRUE(app.ui.tap("群组"));
+    app.runUntilIdle();
+    auto table = tab->officialNumberVC()->tableView();
+    const gfx::Size screen = ui::Screen::size();
+    EXPECT_EQ(table->frame(), (gfx::Rect{{0, 64}, {screen.width, screen.height - 49}}));
+
+    table->setContentOffset(table->maximumOffset());
+    const gfx::Rect last = table->convertRectTo(table->rectForRowAtIndexPath({0, 11}), app.window().get());
+    EXPECT_LE(last.maxY(), screen.height - 49) << "above the tab bar";
+    EXPECT_GE(last.maxY(), screen.height - 49 - 73) << "and nothing but free space below it";
+    ASSERT_TRUE(app.ui.tap("第12群"));
+    app.runUntilIdle();
+    auto chat = messages::visible<MessageInfoController>(app);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->sendUserName, "第12群");
 }
 
 TEST_F(GroupsFixture, MembersAreKeptPerGroupAndPerAccount) {

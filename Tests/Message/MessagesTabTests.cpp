@@ -7,12 +7,17 @@
 #include "Classes/Message/OfficialInfoViewController.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/MessageContainerViewController.h"
+#include "Classes/Message/MarvettoModel.h"
 #include "Classes/Message/MsgCell.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
+#include "Platform/Graphics/Font.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/Store/Database.h"
 #include "Tests/Message/ChatTestSupport.h"
 #include "Tests/Message/MessagesTabSupport.h"
 
@@ -119,6 +124,21 @@ TEST(MessagesTab, EmptyListHintLeadsToTheFriendsAndSegmentsShareTheContainer) {
     auto tab = openMessagesTab(app);
     ASSERT_TRUE(tab);
     EXPECT_FALSE(tab->messageVC()->tishiView()->isHidden());
+    app.screenshot("messages-empty-hint");
+    {
+        // The link's title stands in the gap of the sentence, clear of the characters beside it.
+        auto hint = tab->messageVC()->tishiView();
+        auto label = std::dynamic_pointer_cast<ui::Label>(hint->subviews().at(1));
+        auto link = std::dynamic_pointer_cast<ui::Button>(hint->subviews().at(2));
+        ASSERT_TRUE(label && link);
+        const std::string sentence = label->text();
+        EXPECT_TRUE(sentence.starts_with("没有消息,去和") && sentence.ends_with("吧"));
+        const double whole = gfx::measureText(sentence, label->font()).width;
+        const double start = label->frame().midX() - whole / 2;
+        const double title = gfx::measureText("好友聊天", link->titleLabel()->font()).width;
+        EXPECT_LE(start + gfx::measureText("没有消息,去和", label->font()).width, link->frame().midX() - title / 2);
+        EXPECT_GE(start + whole - gfx::measureText("吧", label->font()).width, link->frame().midX() + title / 2);
+    }
     EXPECT_FALSE(tab->friendsVC()->isViewLoaded()) << "the friends list loads when its segment is chosen";
     ASSERT_TRUE(app.ui.tap("好友聊天"));
     app.advance(0.5);
@@ -150,9 +170,97 @@ TEST(MessagesTabLogic, RowTextsByKindAndTimesByDay) {
     for (const Kind& k : {Kind{"0", "你好"}, Kind{"1", "[图片]"}, Kind{"2", "[语音]"}, Kind{"time", "暂无消息"},
                           Kind{"", "暂无消息"}})
         EXPECT_EQ(MsgCell::lastMessageText(k.type, "你好"), k.shown) << k.type;
+    // The one-line label gets what it shows of a long text: its first line, cut between
+    // characters when even that is long (the largest texts a peer can send).
+    struct Text {
+        std::string text, shown;
+    };
+    std::string lines, oneLine;
+    for (int i = 1; i <= 20000; ++i) lines += "第" + std::to_string(i) + "行\n";
+    while (oneLine.size() < 256 * 1024) oneLine += "好";
+    for (const Text& t : {Text{lines, "第1行"}, Text{"明天见\r\n好的", "明天见"}, Text{oneLine, oneLine.substr(0, 255)},
+                          Text{"a" + oneLine, "a" + oneLine.substr(0, 255)}, Text{"\n第二行", ""}})
+        EXPECT_EQ(MsgCell::lastMessageText("0", t.text), t.shown) << t.text.substr(0, 20);
 
     chattest::PinnedClock clock;
     EXPECT_EQ(MsgCell::timeText(clock.at("2015-03-14 09:05:59"), "2015-03-14"), "09:05");
     EXPECT_EQ(MsgCell::timeText(clock.at("2015-03-14 09:05:59"), "2015-03-15"), "03/14");
     EXPECT_EQ(MsgCell::timeText(clock.at("2014-12-31 23:59:00"), "2015-01-01"), "12/31");
+}
+
+// A read of the list that fails (here the store's conversation table is away for a moment)
+// keeps the rows shown, when the list shows again and on a received message's notice alike.
+TEST(MessagesTab, AFailedReadKeepsTheRowsShown) {
+    AppHarness app;
+    app.signInAs(Role::Teacher);
+    auto chats = ChatStore::current();
+    conversationRow(chats, "u8", "丽丽老师", 60, false);
+    ASSERT_TRUE(chats.save());
+    auto tab = openMessagesTab(app);
+    ASSERT_TRUE(tab);
+    auto list = tab->messageVC();
+    ASSERT_EQ(shownNames(*list), std::vector<std::string>{"丽丽老师"});
+
+    store::Database raw(app.documentPath(MarvettoModel::kStoreFileName));
+    raw.exec("ALTER TABLE MessageListModel RENAME TO MessageListModelAway");
+    list->beginAppearanceTransition(true, false);
+    list->endAppearanceTransition();
+    EXPECT_EQ(shownNames(*list), std::vector<std::string>{"丽丽老师"}) << "shown again";
+    fnd::NotificationCenter::defaultCenter().post("newMessageNotification");
+    app.runUntilIdle();
+    EXPECT_EQ(shownNames(*list), std::vector<std::string>{"丽丽老师"}) << "a message's notice";
+    EXPECT_TRUE(list->tishiView()->isHidden());
+
+    raw.exec("ALTER TABLE MessageListModelAway RENAME TO MessageListModel");
+    ChatStore::current().deleteConversation("u8");
+    list->refreshUI();
+    EXPECT_TRUE(list->messageArr().empty()) << "a good read that finds nothing empties the list";
+    EXPECT_FALSE(list->tishiView()->isHidden());
+}
+
+// After a chat with an older conversation the list shows that conversation first, with the
+// text sent, however the chat was left.
+TEST(MessagesTab, AConversationJustChattedInComesFirst) {
+    struct Leaving {
+        const char* how;
+        bool swipe;
+    };
+    for (const Leaving& leaving : {Leaving{"back button", false}, Leaving{"edge swipe", true}}) {
+        SCOPED_TRACE(leaving.how);
+        AppHarness app;
+        app.signInAs(Role::Teacher);
+        app.server.replyBy("sendMessage", [](const support::RecordedRequest& request) {
+            return support::ScriptedReply::json(
+                {{"result", 1}, {"msg", "发送成功"}, {"returnResult", {{"extra", request.form.at("extra")}}}});
+        });
+        auto chats = ChatStore::current();
+        conversationRow(chats, "u8", "丽丽老师", 600, false);
+        auto older = conversationRow(chats, "u7", "明妈", 3600, false);
+        ASSERT_TRUE(chats.save());
+        auto written = chats.newMessage("u7");  // the conversation's history
+        written->setIsSendOrGet("get");
+        written->setMessageType("0");
+        written->setContent("明妈的消息");
+        written->setTextDate(older->msgDate());
+        ASSERT_TRUE(chats.save());
+
+        auto tab = openMessagesTab(app);
+        ASSERT_TRUE(tab);
+        auto list = tab->messageVC();
+        ASSERT_EQ(shownNames(*list), (std::vector<std::string>{"丽丽老师", "明妈"}));
+        ASSERT_TRUE(app.ui.tap("明妈"));
+        app.runUntilIdle();
+        auto chat = std::dynamic_pointer_cast<MessageInfoController>(app.ui.visibleViewController());
+        ASSERT_TRUE(chat);
+        ASSERT_TRUE(app.ui.type(chat->toolView->sendTextView, "好的，明天见"));
+        app.ui.pressReturn(chat->toolView->sendTextView);
+        app.runUntilIdle();
+        ASSERT_TRUE(leaving.swipe ? app.ui.swipeBack() : app.ui.tapBack());
+        app.runUntilIdle();
+
+        EXPECT_EQ(shownNames(*list), (std::vector<std::string>{"明妈", "丽丽老师"}));
+        auto first = std::dynamic_pointer_cast<MsgCell>(list->messageTableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->extraLabel->text(), "好的，明天见");
+    }
 }

@@ -182,3 +182,35 @@ TEST_F(ContactsFixture, ARowsButtonAsksForItsOwnContactPastAHundredRows) {
     tapAdd(*screen, {0, 102});
     EXPECT_EQ(app.server.last("sendFriendApply").form.at("friendId"), "5102");
 }
+
+// Address books and answers of hostile sizes are matched whole: each contact is found by its
+// number once, however many contacts and answer rows there are, and an answer that repeats a
+// number opens its sections once. (How long this takes is measured in tools/bench.)
+TEST_F(ContactsFixture, LargeBooksAndAnswersAreMatchedWhole) {
+    struct Shape {
+        const char* what;
+        int contacts;
+        bool oneNumber;  // every contact and every answer row with the same number
+        size_t lettered, hashed;
+    };
+    for (const Shape& shape : {Shape{"16,000 contacts, every other one registered", 16000, false, 8000, 8000},
+                               Shape{"4,000 contacts and answer rows of one number", 4000, true, 4000, 0}}) {
+        SCOPED_TRACE(shape.what);
+        std::string book;
+        auto rows = nlohmann::json::array();
+        for (int i = 0; i < shape.contacts; ++i) {
+            const std::string number = shape.oneNumber ? "13600000000" : std::to_string(13600000000LL + i);
+            book += card("A" + std::to_string(i), {number});
+            rows.push_back(answer(number, shape.oneNumber || i % 2 == 0 ? 1 : 0, 0, 5000 + i));
+        }
+        writeBook(book);
+        app.server.reply("mobileContacts", ok(rows));
+        auto screen = open();
+        ASSERT_EQ(screen->sectionHeadsKeys(), (std::vector<std::string>{"A", "#"}));
+        EXPECT_EQ(screen->sortedArrForArrays()[0].size(), shape.lettered);
+        EXPECT_EQ(screen->sortedArrForArrays()[1].size(), shape.hashed);
+        EXPECT_EQ(ChatStore::current().contacts().size(), size_t(shape.contacts));
+        app.ui.visibleNavigationController()->popToRootViewController(false);
+        app.advance(2.5);
+    }
+}

@@ -2,6 +2,9 @@
 // the app's converter, beside the same frames fed straight to opencore-amr by hand (the codec
 // alone: no file header checks, no buffers grown frame by frame). Notes how many times faster
 // than real time the app's conversion runs.
+// The address book's vCard reader over a 4 MB line folded 400,000 times, beside 16 readings of
+// a line folded 25,000 times: a ratio near 1 shows the reading growing in proportion to the
+// folds.
 
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
@@ -13,8 +16,10 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "Platform/Device/VCardReader.h"
 #include "Platform/Messaging/SpeechConverter.h"
 #include "tools/bench/Support/Comparison.h"
 
@@ -84,9 +89,40 @@ size_t decodeByHand(const std::vector<uint8_t>& frames, std::vector<int16_t>& sa
     return count;
 }
 
+// One card after a line without a colon of `pieces` pieces of ten characters, each folded
+// onto a line of its own (400,000 pieces: 4 MB).
+std::string cardAfterAFoldedLine(int pieces) {
+    std::string text = "X-NOTE-";
+    const std::string piece(10, 'x');
+    for (int i = 0; i < pieces; ++i) text += piece + "\r\n ";
+    return text + "\r\nBEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n";
+}
+
+void compareVCards() {
+    bench::Comparison cards;
+    cards.work = "vCard: a 4 MB line folded 400,000 times, then a card";
+    cards.baselineName = "16 cards after a line folded 25,000 times";
+    if (!bench::wanted(cards.work)) return;
+    const std::string large = cardAfterAFoldedLine(400000), small = cardAfterAFoldedLine(25000);
+    auto read = [](const std::string& text) {
+        if (dev::VCardReader::parse(text).size() != 1) throw std::runtime_error("the card was lost");
+    };
+    cards.goal = 1.5;
+    cards.rounds = 9;
+    cards.roundSeconds = 0.2;
+    cards.project = [&] { return bench::seconds([&] { read(large); }); };
+    cards.baseline = [&] {
+        return bench::seconds([&] {
+            for (int i = 0; i < 16; ++i) read(small);
+        });
+    };
+    bench::run(cards);
+}
+
 }  // namespace
 
 int main() {
+    compareVCards();
     const std::vector<int16_t> samples = speechLikeSamples();
     const std::vector<uint8_t> wave = waveFile(samples);
     const std::vector<uint8_t> amr = im::SpeechConverter::wavToAmr(wave);

@@ -1,0 +1,37 @@
+#include "Classes/Message/ChatTextRows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/Message/ChatBubbleStyle.h"
+#include "Platform/UI/Screen.h"
+
+ChatText ChatTextRows::measure(const std::string& content) const {
+    ChatText text;
+    text.shown = ChatBubbleStyle::shownText(content);
+    const gfx::Font font = ChatBubbleStyle::textFont();
+    text.rendered = EmojiList::showFace(text.shown, font, emojiEntries_);
+    text.size = ChatBubbleStyle::textSize(text.shown);
+    // The row's height is measured on the rendered text, within the bubble's width and a long
+    // screenful; the bubble's own text may be taller, and the row holds it whole.
+    const double rendered = std::ceil(EmojiList::renderedHeight(
+        text.rendered, font, {ui::Screen::size().width - 130, ChatBubbleStyle::kLongestText}));
+    text.height = std::max(rendered, text.size.height);
+    return text;
+}
+
+const ChatText& ChatTextRows::of(const std::shared_ptr<MessageModel>& row) {
+    static const ChatText none;
+    if (!row) return none;
+    auto found = entries_.find(row.get());
+    if (found != entries_.end() && found->second.row.lock() == row) return found->second.text;
+    if (entries_.size() >= cleanUpAt_) dropRowsThatAreGone();
+    Entry& entry = entries_[row.get()];
+    entry = {row, measure(row->content())};
+    return entry.text;
+}
+
+void ChatTextRows::dropRowsThatAreGone() {
+    std::erase_if(entries_, [](const auto& item) { return item.second.row.expired(); });
+    cleanUpAt_ = std::max<size_t>(64, 2 * entries_.size());
+}
