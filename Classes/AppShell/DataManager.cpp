@@ -8,6 +8,7 @@
 #include "Classes/Message/CustomImageMessage.h"
 #include "Classes/Message/CustomMessage.h"
 #include "Classes/Message/CustomVoiceMessage.h"
+#include "Classes/Message/IncomingMessageQueue.h"
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/Settings.h"
@@ -52,6 +53,7 @@ DataManager::DataManager() {
     downloadPath = fnd::AppContainer::documentsPath();
     createDirectory("image");
     if (auto app = AppDelegate::current()) context = app->managedObjectContext();
+    incomingMessages = IncomingMessageQueue::create();
 
     auto& client = im::Client::shared();
     client.init(fnd::Settings::imAppKey(), fnd::Settings::brokerHost(), fnd::Settings::brokerPort(),

@@ -6,13 +6,16 @@
 // whole process (tests drop it between cases). Main loop only.
 
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Platform/Device/AudioPlayer.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Store/Context.h"
 
+class IncomingMessageQueue;
 class NetWork;
 
 class DataManager {
@@ -43,6 +46,12 @@ public:
     std::vector<gfx::Image> getImageArr;   // frames of a received voice message playing
     std::vector<gfx::Image> sendImageArr;  // frames of a sent voice message playing
     int iconCount = 1;  // badge of the next chat notice
+    // Received chat messages in arrival order: the one queue of the home tab's and the chat
+    // screen's receivers (IncomingMessageQueue::shared()).
+    std::shared_ptr<IncomingMessageQueue> incomingMessages;
+    // Own chat rows whose upload is out, as (owner key, conversation id, client message id),
+    // whichever chat screen sent them (ChatStore::beginUpload).
+    std::set<std::tuple<std::string, std::string, std::string>> chatUploadsInFlight;
 
     // The address of a picture path from a reply or a peer on the image host; empty when the
     // path is empty or would leave the host or its folders.

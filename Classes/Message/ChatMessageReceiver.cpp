@@ -6,6 +6,7 @@
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/ChatNotice.h"
 #include "Classes/Message/CustomAddFriendMessage.h"
+#include "Classes/Message/IncomingMessageQueue.h"
 #include "Classes/Message/ReceivedMessageRow.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Messaging/Client.h"
@@ -19,9 +20,10 @@ void ChatMessageReceiver::onReceived(const im::Message& message, int, const std:
 }
 
 void ChatMessageReceiver::receive(const im::Message& message) {
-    queue_->push(message, [self = shared_from_this()](const im::Message& received, const std::string& imageBytes) {
-        self->handle(received, imageBytes);
-    });
+    IncomingMessageQueue::shared()->push(
+        message, [self = shared_from_this()](const im::Message& received, const std::string& imageBytes) {
+            self->handle(received, imageBytes);
+        });
 }
 
 bool ChatMessageReceiver::separatorDue(fnd::Date last, fnd::Date now) {
@@ -40,17 +42,20 @@ void ChatMessageReceiver::handle(const im::Message& message, const std::string& 
 
     auto chats = ChatStore::current();
     const bool openHere = delegate && !sendUserUnicode.empty() && message.targetId == sendUserUnicode;
-    auto separator = writeSeparatorIfDue(chats, message.targetId, openHere);
+    // The separator and the message share the moment of receipt (rows of one moment read back
+    // in the order they were written).
+    const fnd::Date receivedAt = fnd::Date::now();
+    auto separator = writeSeparatorIfDue(chats, message.targetId, openHere, receivedAt);
 
     std::shared_ptr<MessageModel> row;
     const bool invitation = std::dynamic_pointer_cast<CustomAddFriendMessage>(message.content) != nullptr;
     if (message.conversationType == im::ConversationType::Private && invitation) {
-        row = ReceivedMessageRow::make(chats, message, message.senderUserId, imageBytes, fnd::Date::now());
+        row = ReceivedMessageRow::make(chats, message, message.senderUserId, imageBytes, receivedAt);
         if (row) writeConversationRow(chats, *row, true);
         dataManager.isFriendListReload = true;
     } else if (message.conversationType == im::ConversationType::Private ||
                (message.conversationType == im::ConversationType::Group && !invitation)) {
-        row = ReceivedMessageRow::make(chats, message, message.targetId, imageBytes, fnd::Date::now());
+        row = ReceivedMessageRow::make(chats, message, message.targetId, imageBytes, receivedAt);
         if (row && !openHere) writeConversationRow(chats, *row, false);
     }
 
@@ -66,8 +71,7 @@ void ChatMessageReceiver::handle(const im::Message& message, const std::string& 
 
 std::shared_ptr<MessageModel> ChatMessageReceiver::writeSeparatorIfDue(ChatStore& chats,
                                                                        const std::string& conversationId,
-                                                                       bool shownHere) {
-    const auto now = fnd::Date::now();
+                                                                       bool shownHere, fnd::Date now) {
     std::optional<fnd::Date> last;
     if (shownHere) {
         const auto& shown = delegate_.lock()->shownMessages();

@@ -23,7 +23,6 @@
 
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatStore.h"
-#include "Classes/Message/IncomingMessageQueue.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Messaging/ReceiveMessageObserver.h"
 
@@ -57,9 +56,8 @@ public:
 private:
     void handle(const im::Message& message, const std::string& imageBytes);
     std::shared_ptr<MessageModel> writeSeparatorIfDue(ChatStore& chats, const std::string& conversationId,
-                                                      bool shownHere);
+                                                      bool shownHere, fnd::Date now);
     void writeConversationRow(ChatStore& chats, const MessageModel& row, bool invitation);
 
     std::weak_ptr<ChatMessageReceiverDelegate> delegate_;
-    std::shared_ptr<IncomingMessageQueue> queue_ = IncomingMessageQueue::create();
 };

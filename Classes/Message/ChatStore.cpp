@@ -55,13 +55,13 @@ std::optional<std::vector<std::shared_ptr<T>>> ChatStore::tryFetch(const store::
 std::vector<std::shared_ptr<MessageModel>> ChatStore::messagesOfConversation(const std::string& conversationId) {
     return fetch<MessageModel>({MessageModel::kEntityName,
                                 Key("myTimeNumb") == ownerKey_ && Key("extra") == conversationId,
-                                {{"textDate", true}}});
+                                {{"textDate", true}, store::SortDescriptor::insertionOrder()}});
 }
 
 std::shared_ptr<MessageModel> ChatStore::lastMessageOfConversation(const std::string& conversationId) {
     auto rows = fetch<MessageModel>({MessageModel::kEntityName,
                                      Key("myTimeNumb") == ownerKey_ && Key("extra") == conversationId,
-                                     {{"textDate", false}},
+                                     {{"textDate", false}, store::SortDescriptor::insertionOrder(false)},
                                      1});
     return rows.empty() ? nullptr : rows.front();
 }
@@ -111,6 +111,18 @@ bool ChatStore::markDelivered(const std::string& conversationId, const std::stri
     if (!row) return false;
     row->setHasSend(1);
     return save();
+}
+
+void ChatStore::beginUpload(const std::string& conversationId, const std::string& clientMessageId) const {
+    DataManager::sharedManager().chatUploadsInFlight.emplace(ownerKey_, conversationId, clientMessageId);
+}
+
+void ChatStore::endUpload(const std::string& conversationId, const std::string& clientMessageId) const {
+    DataManager::sharedManager().chatUploadsInFlight.erase({ownerKey_, conversationId, clientMessageId});
+}
+
+bool ChatStore::isUploading(const std::string& conversationId, const std::string& clientMessageId) const {
+    return DataManager::sharedManager().chatUploadsInFlight.contains({ownerKey_, conversationId, clientMessageId});
 }
 
 void ChatStore::markPlayed(MessageModel& row) {

@@ -53,9 +53,11 @@ public:
 
     // ---- chat rows -------------------------------------------------------------------------
 
-    // Every row of the conversation, oldest first (textDate ascending).
+    // Every row of the conversation, oldest first (textDate ascending; rows of one moment, such
+    // as a time separator and its message, in the order they were written).
     std::vector<std::shared_ptr<MessageModel>> messagesOfConversation(const std::string& conversationId);
-    // The newest row of the conversation, or null (one row, read through the index).
+    // The newest row of the conversation (the last of that order), or null (one row, read
+    // through the index).
     std::shared_ptr<MessageModel> lastMessageOfConversation(const std::string& conversationId);
     // The own row with that client message id, or null (the first match).
     std::shared_ptr<MessageModel> ownMessage(const std::string& conversationId, const std::string& clientMessageId);
@@ -77,6 +79,13 @@ public:
     // The confirmation of a send: the own row gets hasSend 1 and is saved. False when there is
     // no such row or the save failed.
     bool markDelivered(const std::string& conversationId, const std::string& clientMessageId);
+    // Own rows whose upload is out, by owner, conversation and client message id, whichever
+    // chat screen started it (a chat opened again sees the uploads of the one before): an
+    // upload begins when it is sent and ends with its reply or failure.
+    void beginUpload(const std::string& conversationId, const std::string& clientMessageId) const;
+    void endUpload(const std::string& conversationId, const std::string& clientMessageId) const;
+    bool isUploading(const std::string& conversationId, const std::string& clientMessageId) const;
+
     // A received voice message was played: isRead 1, saved at once (a failed save is ignored).
     void markPlayed(MessageModel& row);
 

@@ -2,6 +2,7 @@
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/CustomAddFriendMessage.h"
+#include "Classes/Message/IncomingMessageQueue.h"
 #include "Classes/Message/ReceivedMessageRow.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Text.h"
@@ -28,22 +29,25 @@ int64_t minutesOfDay(const std::string& time) {
 }  // namespace
 
 void HomeMessageReceiver::receive(const im::Message& message, bool vibration) {
-    queue_->push(message, [self = shared_from_this(), vibration](const im::Message& received,
-                                                                 const std::string& imageBytes) {
-        self->handle(received, vibration, imageBytes);
-    });
+    IncomingMessageQueue::shared()->push(
+        message, [self = shared_from_this(), vibration](const im::Message& received, const std::string& imageBytes) {
+            self->handle(received, vibration, imageBytes);
+        });
 }
 
 void HomeMessageReceiver::handle(const im::Message& message, bool vibration, const std::string& imageBytes) {
     auto& dataManager = DataManager::sharedManager();
     auto chats = ChatStore::current();
     const std::string conversationId = conversationIdOf(message);
+    // The separator and the message share the moment of receipt (rows of one moment read back
+    // in the order they were written).
+    const fnd::Date receivedAt = fnd::Date::now();
 
     // The time separator, for every message whatever its kind.
     if (auto last = chats.lastMessageOfConversation(conversationId))
-        compareModelGetTime(last->textDate(), fnd::Date::now(), conversationId);
+        compareModelGetTime(last->textDate(), receivedAt, conversationId);
     else
-        insertTimeModelWithSenderUnidId(conversationId);
+        insertTimeModelWithSenderUnidId(conversationId, receivedAt);
 
     const auto& content = message.content;
     const bool invitation = std::dynamic_pointer_cast<CustomAddFriendMessage>(content) != nullptr;
@@ -51,7 +55,7 @@ void HomeMessageReceiver::handle(const im::Message& message, bool vibration, con
         dataManager.isFriendListReload = true;
     } else if (message.conversationType == im::ConversationType::Private ||
                (message.conversationType == im::ConversationType::Group && !invitation)) {
-        if (auto row = ReceivedMessageRow::make(chats, message, conversationId, imageBytes, fnd::Date::now())) {
+        if (auto row = ReceivedMessageRow::make(chats, message, conversationId, imageBytes, receivedAt)) {
             searchMessageListModel(row);
             if (invitation) dataManager.isFriendListReload = true;
         }
@@ -75,11 +79,11 @@ bool HomeMessageReceiver::minuteRuleDue(fnd::Date last, fnd::Date now) {
 }
 
 void HomeMessageReceiver::compareModelGetTime(fnd::Date last, fnd::Date now, const std::string& conversationId) {
-    if (minuteRuleDue(last, now)) insertTimeModelWithSenderUnidId(conversationId);
+    if (minuteRuleDue(last, now)) insertTimeModelWithSenderUnidId(conversationId, now);
 }
 
-void HomeMessageReceiver::insertTimeModelWithSenderUnidId(const std::string& conversationId) {
-    ChatStore::current().newTimeSeparator(conversationId, fnd::Date::now());
+void HomeMessageReceiver::insertTimeModelWithSenderUnidId(const std::string& conversationId, fnd::Date moment) {
+    ChatStore::current().newTimeSeparator(conversationId, moment);
 }
 
 void HomeMessageReceiver::searchMessageListModel(const std::shared_ptr<MessageModel>& row) {

@@ -3,8 +3,9 @@
 // thread; the home tab hops it to the main loop and gives it here, where it is stored in the
 // one object-store context: a time separator row when one is due, the chat row and the
 // conversation row, all in one save; then a local notice while chat notices are on, and
-// "newMessageNotification". Messages are handled one after the other in arrival order (an
-// image message first fetches its small picture). Main loop only.
+// "newMessageNotification". Messages are handled one after the other in arrival order, in the
+// app's one queue that the chat screen's receiver shares (an image message first fetches its
+// small picture). Main loop only.
 //
 // A message costs the same however long the conversation is: the last row's date comes from
 // the newest row alone, through the chat rows' index.
@@ -15,7 +16,6 @@
 
 #include "Classes/Message/ChatNotice.h"
 #include "Classes/Message/ChatStore.h"
-#include "Classes/Message/IncomingMessageQueue.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Messaging/Message.h"
 
@@ -35,8 +35,8 @@ public:
     // Writes a time separator row when `now` is on another day than `last`, or 2 or more
     // clock minutes later (seconds play no part).
     void compareModelGetTime(fnd::Date last, fnd::Date now, const std::string& conversationId);
-    // A time separator row for now under the conversation, stored by the message's save.
-    void insertTimeModelWithSenderUnidId(const std::string& conversationId);
+    // A time separator row dated `moment` under the conversation, stored by the message's save.
+    void insertTimeModelWithSenderUnidId(const std::string& conversationId, fnd::Date moment);
     // The separator text of a moment: "HH:mm" in the device's time zone.
     static std::string compareTime(fnd::Date date) { return ChatStore::timeSeparatorText(date); }
     // Writes (or creates) the conversation row of the chat row and keeps it as msgListModel;
@@ -54,5 +54,4 @@ public:
 private:
     void handle(const im::Message& message, bool vibration, const std::string& imageBytes);
 
-    std::shared_ptr<IncomingMessageQueue> queue_ = IncomingMessageQueue::create();
 };

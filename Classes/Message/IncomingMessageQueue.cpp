@@ -1,7 +1,12 @@
 #include "Classes/Message/IncomingMessageQueue.h"
 
+#include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/CustomImageMessage.h"
 #include "Classes/Message/PeerMediaDownload.h"
+
+std::shared_ptr<IncomingMessageQueue> IncomingMessageQueue::shared() {
+    return DataManager::sharedManager().incomingMessages;
+}
 
 void IncomingMessageQueue::push(const im::Message& message, Handler handler) {
     waiting_.push_back({message, std::move(handler)});

@@ -185,11 +185,20 @@ void MessageInfoController::viewDidLoad() {
 
 void MessageInfoController::layoutChat() {
     if (!myTableView || !toolView) return;
+    // A chat that shows its newest row keeps it in sight above the bar when the screen, the
+    // bar or the keyboard changes the table's height.
+    const bool showedNewest = showsNewestRow();
     const gfx::Rect b = view()->bounds();
     const double visible = std::max(0.0, b.height() - keyboardOverlap_);
     toolView->setFrame({{0, visible - tooViewConstraintHeight}, {b.width(), tooViewConstraintHeight}});
     myTableView->setFrame({{0, 0}, {b.width(), std::max(0.0, visible - tooViewConstraintHeight)}});
     volumeImageView->setFrame({{60, 150}, {std::max(0.0, b.width() - 120), 150}});
+    if (showedNewest) scrollToBottom(false);
+}
+
+bool MessageInfoController::showsNewestRow() {
+    myTableView->numberOfSections();  // the rows' heights as they are now
+    return myTableView->contentOffset().y >= myTableView->maximumOffset().y - 0.5;
 }
 
 void MessageInfoController::setToolViewBlock() {
@@ -262,6 +271,7 @@ void MessageInfoController::receiverWillHandleMessage() {
     isSend = false;
 }
 
+// The newest row is shown whole above the bar after each change, a received message's too.
 void MessageInfoController::insertRecivedMsgModel(const std::shared_ptr<MessageModel>& row) {
     allMessageArr.push_back(row);
     if (allMessageArr.size() > kRowsAfterCut) {
@@ -269,29 +279,27 @@ void MessageInfoController::insertRecivedMsgModel(const std::shared_ptr<MessageM
         allMessageArr.erase(allMessageArr.begin(), allMessageArr.end() - kRowsAfterCut);
     }
     myTableView->reloadData();
+    scrollToBottom(true);
 }
 
 void MessageInfoController::appendRowAndShow(const std::shared_ptr<MessageModel>& row) {
     allMessageArr.push_back(row);
     myTableView->insertRowsAtIndexPaths({{0, static_cast<int>(allMessageArr.size()) - 1}},
                                         ui::TableViewRowAnimation::Automatic);
+    scrollToBottom(true);
 }
 
 void MessageInfoController::insertTimeRow(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
 
-void MessageInfoController::insertMsgModel(const std::shared_ptr<MessageModel>& row) {
-    appendRowAndShow(row);
-    scrollToBottom(true);
+void MessageInfoController::insertMsgModel(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
+
+std::shared_ptr<MessageModel> MessageInfoController::compareModelGetTime(fnd::Date last, fnd::Date now) {
+    if (!ChatMessageReceiver::separatorDue(last, now)) return nullptr;
+    return insertTimeModel(now);
 }
 
-void MessageInfoController::compareModelGetTime(fnd::Date last, fnd::Date now) {
-    if (std::fabs(now.timeIntervalSince(last)) > kSeparatorSeconds) insertTimeModel();
-}
-
-void MessageInfoController::insertTimeModel() {
-    auto chats = ChatStore::current();
-    auto row = chats.newTimeSeparator(sendUserUnicode, fnd::Date::now());
-    if (row && chats.save()) appendRowAndShow(row);
+std::shared_ptr<MessageModel> MessageInfoController::insertTimeModel(fnd::Date moment) {
+    return ChatStore::current().newTimeSeparator(sendUserUnicode, moment);
 }
 
 void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -445,17 +453,9 @@ gfx::Image MessageInfoController::imageWithImage(const gfx::Image& image, gfx::S
 void MessageInfoController::sendMessage(Kind kind, const Content& content, int duration) {
     imgOrVoiceData.clear();
     isSend = true;
-    auto chats = ChatStore::current();
-    const std::string conversationId = sendUserUnicode;
-    const fnd::Date now = fnd::Date::now();
 
-    if (!allMessageArr.empty()) {
-        compareModelGetTime(allMessageArr.back()->textDate(), now);
-    } else if (auto separator = chats.newTimeSeparator(conversationId, now); separator && chats.save()) {
-        allMessageArr.push_back(separator);
-        myTableView->reloadData();
-    }
-
+    // What goes out is made first: a picture or recording that gives nothing is not sent and
+    // leaves nothing behind, not even a time label.
     std::string text;
     if (kind == Text) {
         text = std::get<std::string>(content);
@@ -472,6 +472,12 @@ void MessageInfoController::sendMessage(Kind kind, const Content& content, int d
         return;
     }
 
+    auto chats = ChatStore::current();
+    const std::string conversationId = sendUserUnicode;
+    const fnd::Date now = fnd::Date::now();
+    // The time label, when one is due, is dated with its message and stored with it.
+    std::shared_ptr<MessageModel> separator =
+        allMessageArr.empty() ? insertTimeModel(now) : compareModelGetTime(allMessageArr.back()->textDate(), now);
     const std::string clientMessageId = chats.newClientMessageId(conversationId, now);
     if (auto row = chats.newMessage(conversationId)) {
         row->setMessageType(std::to_string(kind));
@@ -487,7 +493,10 @@ void MessageInfoController::sendMessage(Kind kind, const Content& content, int d
             row->setVoiceData(imgOrVoiceData);
             row->setDuration(duration);
         }
-        if (chats.save()) insertMsgModel(row);
+        if (chats.save()) {
+            if (separator) appendRowAndShow(separator);
+            insertMsgModel(row);
+        }
     }
     sendMessageWithTargetUnionCode(conversationId, kind, text, duration, classifyValue(), clientMessageId,
                                    imgOrVoiceData);
@@ -512,20 +521,24 @@ void MessageInfoController::sendMessageWithTargetUnionCode(const std::string& ta
     if (msgType == Picture) parts.push_back({"files", accountId + ".png", "image/png", files});
     if (msgType == Voice) parts.push_back({"files", accountId + ".amr", "audio/amr", files});
 
-    inFlight_.insert(extra);
-    // The confirmation belongs to the account and the conversation of this upload.
+    // The upload and its confirmation belong to the account and the conversation it was made for.
+    auto chats = ChatStore::current();
+    chats.beginUpload(targetId, extra);
     std::weak_ptr<MessageInfoController> weak = weakSelf<MessageInfoController>();
     net::HttpClient::shared().postMultipart(
         DataManager::sharedManager().hostURL + kSendEndpoint, form, std::move(parts),
         net::jsonCompletion(
-            [weak, chats = ChatStore::current(), targetId, extra,
-             session = SignInSession::current()](const nlohmann::json& reply) {
+            [weak, chats, targetId, extra, session = SignInSession::current()](const nlohmann::json& reply) {
+                chats.endUpload(targetId, extra);
                 // A late "errorCode" 99 of an ended sign-in ends nothing; a confirmation still
                 // reaches the store of the account that sent.
                 if (session != SignInSession::current() && TCHttpTool::signInExpired(reply)) return;
                 sendReplied(weak, chats, targetId, extra, reply);
             },
-            [weak, extra](const net::Error&) { sendFailed(weak, extra); }));
+            [weak, chats, targetId, extra](const net::Error&) {
+                chats.endUpload(targetId, extra);
+                sendFailed(weak);
+            }));
 }
 
 void MessageInfoController::sendReplied(const std::weak_ptr<MessageInfoController>& weak, ChatStore chats,
@@ -533,7 +546,6 @@ void MessageInfoController::sendReplied(const std::weak_ptr<MessageInfoControlle
                                         const nlohmann::json& reply) {
     Common::dismissGlobalHUD();
     auto self = weak.lock();
-    if (self) self->inFlight_.erase(clientMessageId);
     if (TCHttpTool::signInExpired(reply)) {
         SignOut::chatSendForm();
         return;
@@ -551,11 +563,9 @@ void MessageInfoController::sendReplied(const std::weak_ptr<MessageInfoControlle
     Common::showHUDWithTitle(fnd::json::text(reply, "msg"), gfx::Image(), 0, 2);
 }
 
-void MessageInfoController::sendFailed(const std::weak_ptr<MessageInfoController>& weak,
-                                       const std::string& clientMessageId) {
+void MessageInfoController::sendFailed(const std::weak_ptr<MessageInfoController>& weak) {
     auto self = weak.lock();
     if (!self) return;
-    self->inFlight_.erase(clientMessageId);
     self->toolView->sendTextView->resignFirstResponder();
     Common::dismissGlobalHUD();
     Common::showHUDWithTitle(kFailureText, gfx::Image(), 0, 2);
@@ -577,8 +587,8 @@ void MessageInfoController::sendmsgAgain(const fnd::Notification& notification) 
 void MessageInfoController::alertViewClickedButtonAtIndex(ui::AlertView&, int index) {
     if (index != 1 || !againModel) return;
     auto row = againModel;
-    // A second tap while the same row is on its way sends nothing.
-    if (inFlight_.contains(row->textDateStr())) return;
+    // A row already on its way, from this chat or an earlier opening of it, is not sent twice.
+    if (ChatStore::current().isUploading(sendUserUnicode, row->textDateStr())) return;
     const int kind = static_cast<int>(fnd::text::integerValue(row->messageType()));
     std::vector<uint8_t> files;
     if (kind == Picture) files = row->imageData();

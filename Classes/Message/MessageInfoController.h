@@ -13,15 +13,19 @@
 //   navigationController()->pushViewController(chat, true);
 // or create() and set the properties below before the view loads.
 //
-// Sending: each message is written as an own row (undelivered) and shown at once, then
-// uploaded with "sendMessage?". The reply's confirmation marks the row of the conversation
-// and owner the upload was made for, also when the chat has been left meanwhile; a row that
-// stays undelivered shows its warning button, which offers "重新发送消息?" and uploads the
-// same row again. "errorCode" 99 ends the sign-in (SignOut::chatSendForm).
+// Sending: each message is written as an own row (undelivered), with the time label it is
+// due, and shown at once, then uploaded with "sendMessage?". The reply's confirmation marks
+// the row of the conversation and owner the upload was made for, also when the chat has been
+// left meanwhile; a row that stays undelivered shows its warning button, which offers
+// "重新发送消息?" and uploads the same row again, unless its upload is still out (the chat
+// store keeps those, so a chat opened again knows them). "errorCode" 99 ends the sign-in
+// (SignOut::chatSendForm).
+//
+// The chat opens on its newest row, shown whole above the input bar, and keeps it there
+// after each send and each received message and when the bar or the keyboard moves.
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -57,7 +61,6 @@ public:
     static constexpr const char* kEmptyText = "消息不能为空";
     static constexpr const char* kFailureText = "网络好像有点儿问题";
     static constexpr const char* kResendTitle = "重新发送消息?";
-    static constexpr double kSeparatorSeconds = 300;
     static constexpr size_t kRowsAfterCut = 10;
     static constexpr double kBarHeight = 54, kBarMaxHeight = 80;
     enum Kind : unsigned { Text = 0, Picture = 1, Voice = 2 };
@@ -101,8 +104,11 @@ public:
     void searchData();
     void insertRecivedMsgModel(const std::shared_ptr<MessageModel>& row) override;
     void insertMsgModel(const std::shared_ptr<MessageModel>& row);
-    void compareModelGetTime(fnd::Date last, fnd::Date now);
-    void insertTimeModel();
+    // The 300-second rule: a new time separator row dated `now` when `now` is more than 300
+    // seconds from `last`, else null. Stored by the next save, with the message it introduces.
+    std::shared_ptr<MessageModel> compareModelGetTime(fnd::Date last, fnd::Date now);
+    // A new time separator row of this chat dated `moment`, stored by the next save.
+    std::shared_ptr<MessageModel> insertTimeModel(fnd::Date moment);
     void keyChange(const fnd::Notification& notification);
     void updateHeight(gfx::Size size);
     void tapGRAction();
@@ -120,8 +126,6 @@ public:
                                         const std::vector<uint8_t>& files);
     void sendmsgAgain(const fnd::Notification& notification);
     static gfx::Image imageWithImage(const gfx::Image& image, gfx::Size size);
-    // Uploads in flight, by client message id.
-    const std::set<std::string>& uploadsInFlight() const { return inFlight_; }
 
     // The chat receiver's questions.
     void receiverWillHandleMessage() override;
@@ -153,17 +157,17 @@ private:
     void openPicker(ui::ImagePickerController::SourceType source);
     void appendRowAndShow(const std::shared_ptr<MessageModel>& row);
     void scrollToBottom(bool animated);
+    bool showsNewestRow();
     std::string classifyValue() const { return isGroup == "group" ? "1" : "0"; }
     void leaveStack();
     static void sendReplied(const std::weak_ptr<MessageInfoController>& weak, ChatStore chats,
                             const std::string& conversationId, const std::string& clientMessageId,
                             const nlohmann::json& reply);
-    static void sendFailed(const std::weak_ptr<MessageInfoController>& weak, const std::string& clientMessageId);
+    static void sendFailed(const std::weak_ptr<MessageInfoController>& weak);
 
     std::shared_ptr<ChatMessageReceiver> receiver_;
     ChatTextRows textRows_;  // the text rows measured, with the emoji list read once
     fnd::ObserverToken keyboardToken_, sendAgainToken_, vibrationToken_;
-    std::set<std::string> inFlight_;
     double keyboardOverlap_ = 0;
     bool left_ = false;  // "msgInfoVCDealloc" posted
 };

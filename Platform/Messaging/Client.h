@@ -5,6 +5,10 @@
 // Threads: call it on the main loop, except registerMessageType(), which any thread may call.
 // Received messages reach the receive observer on the client's network thread; connect
 // outcomes, statuses and completions arrive on the main loop.
+//
+// Only messages that fit reach the observer: at most MqttConnection::kMaxPayloadBytes, on a
+// topic of the conversation they name, with sender and target ids that Topics::isUsableId
+// accepts; the others are dropped with a line on stderr.
 
 #include <concepts>
 #include <functional>

@@ -199,6 +199,12 @@ void ClientSession::deliverEnvelope(const std::string& topic, const std::string&
         std::fprintf(stderr, "im: skipped a message on %s that is not a valid JSON envelope\n", topic.c_str());
         return;
     }
+    // The ids become conversation ids on the device: each must be what one topic level may be
+    // (not empty, no "/", no wildcard).
+    if (!Topics::isUsableId(envelope->senderUserId) || !Topics::isUsableId(envelope->targetId)) {
+        std::fprintf(stderr, "im: skipped a message on %s whose sender or target is not a usable id\n", topic.c_str());
+        return;
+    }
     if (!fitsTopic(*envelope, topic)) {
         std::fprintf(stderr, "im: skipped a message on %s whose conversation is not the topic's\n", topic.c_str());
         return;

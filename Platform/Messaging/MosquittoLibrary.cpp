@@ -14,6 +14,7 @@ MosquittoLibrary load() {
     static fnd::SharedLibrary library("libmosquitto.so.1");
     bool loaded = library.loaded() &&
                   library.resolve("mosquitto_connect_bind_async", m.connect_bind_async) &&
+                  library.resolve("mosquitto_connect_bind_v5", m.connect_bind_v5) &&
                   library.resolve("mosquitto_connect_v5_callback_set", m.connect_v5_callback_set) &&
                   library.resolve("mosquitto_destroy", m.destroy) &&
                   library.resolve("mosquitto_disconnect", m.disconnect) &&
@@ -23,6 +24,8 @@ MosquittoLibrary load() {
                   library.resolve("mosquitto_loop", m.loop) &&
                   library.resolve("mosquitto_message_v5_callback_set", m.message_v5_callback_set) &&
                   library.resolve("mosquitto_new", m.create) &&
+                  library.resolve("mosquitto_property_add_int32", m.property_add_int32) &&
+                  library.resolve("mosquitto_property_free_all", m.property_free_all) &&
                   library.resolve("mosquitto_publish", m.publish) &&
                   library.resolve("mosquitto_publish_v5_callback_set", m.publish_v5_callback_set) &&
                   library.resolve("mosquitto_reconnect_async", m.reconnect_async) &&

@@ -8,6 +8,7 @@ namespace im {
 
 struct MosquittoLibrary {
     decltype(&mosquitto_connect_bind_async) connect_bind_async = nullptr;
+    decltype(&mosquitto_connect_bind_v5) connect_bind_v5 = nullptr;
     decltype(&mosquitto_connect_v5_callback_set) connect_v5_callback_set = nullptr;
     decltype(&mosquitto_destroy) destroy = nullptr;
     decltype(&mosquitto_disconnect) disconnect = nullptr;
@@ -17,6 +18,8 @@ struct MosquittoLibrary {
     decltype(&mosquitto_loop) loop = nullptr;
     decltype(&mosquitto_message_v5_callback_set) message_v5_callback_set = nullptr;
     decltype(&mosquitto_new) create = nullptr;
+    decltype(&mosquitto_property_add_int32) property_add_int32 = nullptr;
+    decltype(&mosquitto_property_free_all) property_free_all = nullptr;
     decltype(&mosquitto_publish) publish = nullptr;
     decltype(&mosquitto_publish_v5_callback_set) publish_v5_callback_set = nullptr;
     decltype(&mosquitto_reconnect_async) reconnect_async = nullptr;

@@ -3,6 +3,7 @@
 #include <mqtt_protocol.h>
 
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
@@ -47,11 +48,23 @@ int MqttConnection::start(const std::string& host, int port, const std::string& 
         if (rc != MOSQ_ERR_SUCCESS) return rc;
     }
     mosquittoLibrary().username_pw_set(handle_, username.c_str(), password.c_str());
+    keepConnectProperties();
     int rc = mosquittoLibrary().connect_bind_async(handle_, host.c_str(), port, kKeepAliveSeconds, nullptr);
     // The caller hears of a first attempt that failed at once; the thread retries it.
     lossReported_ = rc != MOSQ_ERR_SUCCESS;
     thread_ = std::thread([this] { run(); });
     return rc;
+}
+
+// libmosquitto sends the CONNECT properties handed to connect_bind_v5 with every later
+// (re)connect of the handle. Handed no host, that call only keeps them (answering
+// MOSQ_ERR_INVAL) and connects nothing, so the attempts stay asynchronous.
+void MqttConnection::keepConnectProperties() {
+    mosquitto_property* properties = nullptr;
+    if (mosquittoLibrary().property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kMaxPacketBytes) ==
+        MOSQ_ERR_SUCCESS)
+        mosquittoLibrary().connect_bind_v5(handle_, nullptr, 0, 0, nullptr, properties);
+    mosquittoLibrary().property_free_all(&properties);
 }
 
 void MqttConnection::run() {
@@ -140,6 +153,11 @@ void MqttConnection::onDisconnect(mosquitto*, void* self, int rc, const mosquitt
 void MqttConnection::onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*) {
     auto* connection = static_cast<MqttConnection*>(self);
     if (!connection->handlers_.message) return;
+    if (message->payloadlen > 0 && static_cast<size_t>(message->payloadlen) > kMaxPayloadBytes) {
+        std::fprintf(stderr, "im: dropped a message of %d bytes on %s: larger than %zu bytes\n", message->payloadlen,
+                     message->topic, kMaxPayloadBytes);
+        return;
+    }
     std::string payload;
     if (message->payload && message->payloadlen > 0)
         payload.assign(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen));

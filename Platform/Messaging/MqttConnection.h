@@ -1,9 +1,14 @@
 #pragma once
 // One MQTT v5 connection through libmosquitto, with a network thread of its own that
 // reconnects by itself after a loss until stop(). Every handler runs on that network thread.
+// What it takes is bounded: the broker is told the largest packet it may send (larger ones it
+// drops), and a message over kMaxPayloadBytes that comes all the same is dropped here, with a
+// line on stderr; the messages after it arrive as ever.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -20,6 +25,12 @@ namespace im {
 
 class MqttConnection {
 public:
+    // The largest message taken: far above any chat text or voice recording.
+    static constexpr size_t kMaxPayloadBytes = 1u << 20;
+    // The Maximum Packet Size of the connection: that message with room for its topic and
+    // the packet's header.
+    static constexpr uint32_t kMaxPacketBytes = kMaxPayloadBytes + (64u << 10);
+
     struct Handlers {
         std::function<void(int reasonCode)> connected;  // every CONNACK; 0 = accepted
         std::function<void(int rc)> disconnected;       // once per loss; 0 when asked for by stop()
@@ -56,6 +67,7 @@ private:
     static void onMessage(mosquitto*, void* self, const mosquitto_message* message, const mosquitto_property*);
     static void onSubscribe(mosquitto*, void* self, int mid, int count, const int* granted, const mosquitto_property*);
     static void onPublish(mosquitto*, void* self, int mid, int reasonCode, const mosquitto_property*);
+    void keepConnectProperties();
     void run();
     bool pauseBeforeReconnecting(int failures);  // false when stop() came first
 

@@ -59,9 +59,13 @@ const std::string& Context::selectSql(const FetchRequest& request, const EntityD
     }
     for (size_t i = 0; i < request.sortDescriptors.size(); ++i) {
         const auto& sort = request.sortDescriptors[i];
-        entity.attributeIndex(sort.key);  // throws for an unknown key
         sql += i == 0 ? " ORDER BY " : ", ";
-        appendQuotedIdentifier(sql, sort.key);
+        if (sort.key == SortDescriptor::kInsertionOrderKey) {
+            sql += SortDescriptor::kInsertionOrderKey;  // the row id, never an attribute's name
+        } else {
+            entity.attributeIndex(sort.key);  // throws for an unknown key
+            appendQuotedIdentifier(sql, sort.key);
+        }
         sql += sort.ascending ? " ASC" : " DESC";
     }
     sql += " LIMIT ? OFFSET ?";

@@ -111,11 +111,14 @@ TEST_F(OpenChatFixture, AFriendInvitationIsFiledUnderItsSenderAndNotShown) {
 }
 
 // The chat is left while the picture of a message is still on its way: the message is
-// stored all the same, with its picture and its conversation row.
-TEST_F(OpenChatFixture, AMessageOnItsWayWhenTheChatGoesIsStillStored) {
+// stored all the same, with its picture and its conversation row, and a text that the home
+// tab receives meanwhile is stored after it (both receivers queue in arrival order).
+TEST_F(OpenChatFixture, AMessageOnItsWayWhenTheChatGoesIsStillStoredAheadOfTheNext) {
     const auto png = gfx::Image::named("01_179").pngData();
     app.server.reply("/pics/slow.png",
-                     support::ScriptedReply::text(std::string(png.begin(), png.end()), "image/png").delayed(0.3));
+                     support::ScriptedReply::text(std::string(png.begin(), png.end()), "image/png").delayed(1.0));
+    // The main loop hears of each request the server gets.
+    app.server.setRequestObserver([](const support::RecordedRequest&) { fnd::RunLoop::main().post([] {}); });
     open("u7");
     app.broker->sendPrivate("u7", "u100", "VK:ImgMsg", R"({"imageUriSmall":"/pics/slow.png"})");
     ASSERT_TRUE(app.runUntil([&] { return app.server.count("/pics/slow.png") == 1; }));
@@ -123,12 +126,16 @@ TEST_F(OpenChatFixture, AMessageOnItsWayWhenTheChatGoesIsStillStored) {
     std::weak_ptr<chattest::ChatRowsScreen> gone = screen;
     screen.reset();
     receiver.reset();
-    waitForAnnouncements(1);
+    // As a chat that leaves: the class home tab receives again.
+    fnd::NotificationCenter::defaultCenter().post("msgInfoVCDealloc");
+    say("u7", "看到图片了吗");
+    waitForAnnouncements(2);
 
     EXPECT_TRUE(gone.expired());
     auto stored = rows("u7");
-    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[1]->imageData(), png);
+    EXPECT_EQ(stored[2]->content(), "看到图片了吗");
     ASSERT_NE(chats().conversation("u7"), nullptr);
-    EXPECT_EQ(chats().conversation("u7")->messageType(), "1");
+    EXPECT_EQ(chats().conversation("u7")->textStr(), "看到图片了吗");
 }

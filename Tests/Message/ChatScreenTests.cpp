@@ -21,6 +21,7 @@
 #include "Platform/UI/AlertView.h"
 #include "Platform/UI/KeyboardHost.h"
 #include "Tests/Message/ChatTestSupport.h"
+#include "Tests/Message/MessagesTabSupport.h"
 
 namespace {
 
@@ -88,6 +89,31 @@ struct ChatScreen : chattest::ReceiverFixture {
         return out;
     }
     std::shared_ptr<MessageModel> lastShown() { return chat->allMessageArr.back(); }
+
+    // A stored row of the conversation, `secondsAgo` old.
+    void storeRow(const std::string& conversationId, const std::string& direction, const std::string& kind,
+                  double secondsAgo) {
+        auto store = chats();
+        auto row = store.newMessage(conversationId);
+        row->setIsSendOrGet(direction);
+        row->setMessageType(kind);
+        row->setClassify("0");
+        row->setHasSend(1);
+        if (kind == "0") row->setContent("第" + std::to_string(int(secondsAgo)) + "秒前");
+        if (kind == "1") row->setImageData(gfx::Image::named("01_179").pngData());
+        if (kind == "2") row->setVoiceData(chattest::voiceAmr(1));
+        if (kind == "2") row->setDuration(1);
+        row->setTextDate(fnd::Date::now().addingTimeInterval(-secondsAgo));
+        ASSERT_TRUE(store.save());
+    }
+    // The newest row is shown whole, between the top of the table and the top of the bar.
+    bool newestRowAboveTheBar() {
+        auto table = chat->myTableView;
+        const gfx::Rect row = table->rectForRowAtIndexPath({0, static_cast<int>(chat->allMessageArr.size()) - 1});
+        const double top = row.minY() - table->contentOffset().y + table->frame().minY();
+        const double bottom = top + row.height();
+        return top >= table->frame().minY() - 0.5 && bottom <= chat->toolView->frame().minY() + 0.5;
+    }
 };
 
 }  // namespace
@@ -168,6 +194,99 @@ TEST_F(ChatScreen, ATeacherChatsWithTextPicturesAndVoiceAndEachMessageIsConfirme
         if (row->isSendOrGet() == "send") { EXPECT_EQ(row->hasSend(), 1) << row->messageType(); }
     EXPECT_EQ(app.server.count("sendMessage"), 3);
     app.screenshot("chat-screen");
+}
+
+// The real clock: the label of a message sent after a pause is written in the same moment as
+// the message, and the two read back in the order they were shown.
+TEST_F(ChatScreen, ATimeLabelAfterAPauseStaysAboveItsMessageAndTheListShowsTheText) {
+    storeRow("u7", "get", "0", 400);
+    open("u7");
+    typeAndSend("您好");
+    const std::vector<std::string> exchange = {"get:0", "time", "send:0"};
+    EXPECT_EQ(shown(), exchange);
+    EXPECT_LE(chat->allMessageArr[1]->textDate().timeIntervalSince1970(), lastShown()->textDate().timeIntervalSince1970())
+        << "never later than its message";
+
+    ASSERT_TRUE(app.ui.tapBack());
+    app.runUntilIdle();
+    open("u7");
+    EXPECT_EQ(shown(), exchange) << "opened again";
+    ASSERT_TRUE(app.ui.tapBack());
+    app.runUntilIdle();
+    ASSERT_NE(messages::openMessagesTab(app), nullptr);
+    EXPECT_TRUE(app.ui.shows("您好"));
+    EXPECT_FALSE(app.ui.shows("暂无消息"));
+}
+
+// A recording that gives nothing to send shows "发送失败" and writes nothing, not even the time
+// label that its message would have had.
+TEST_F(ChatScreen, ASendThatFailsBeforeItGoesOutLeavesNoTimeLabel) {
+    storeRow("u7", "get", "0", 400);
+    open("u7");
+    chat->sendMessage(MessageInfoController::Voice, std::string("file:///nowhere/gone.wav"), 2);
+    app.runUntilIdle();
+    EXPECT_EQ(app.ui.toastText(), "发送失败");
+    EXPECT_EQ(shown(), std::vector<std::string>{"get:0"});
+    EXPECT_EQ(rows("u7").size(), 1u);
+    EXPECT_EQ(app.server.count("sendMessage"), 0);
+}
+
+// The uploads on their way belong to the chat store: a chat opened anew does not upload a row
+// that an earlier opening of it is still sending.
+TEST_F(ChatScreen, ARowStillOnItsWayIsNotUploadedAgainFromTheChatOpenedAnew) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    app.server.replyBy("sendMessage", [released](const support::RecordedRequest& request) {
+        released.wait();
+        return support::ScriptedReply::json({{"result", 1}, {"returnResult", {{"extra", request.form.at("extra")}}}});
+    });
+    open("u7");
+    ASSERT_TRUE(app.ui.type(chat->toolView->sendTextView, "在吗"));
+    app.ui.pressReturn(chat->toolView->sendTextView);
+    ASSERT_TRUE(app.ui.tapBack());
+
+    // Opened again while the upload is out (the loop is not idle before its reply).
+    chat = MessageInfoController::create();
+    chat->sendUserUnicode = "u7";
+    chat->sendUserName = "明妈";
+    app.ui.visibleNavigationController()->pushViewController(chat, false);
+    app.window()->layoutIfNeeded();
+    ASSERT_EQ(shown(), (std::vector<std::string>{"time", "send:0"}));
+    auto cell = std::dynamic_pointer_cast<MyTextCell>(chat->myTableView->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->againSendBtn->isHidden()) << "not confirmed yet";
+    ASSERT_TRUE(app.ui.tap(cell->againSendBtn));
+    ASSERT_TRUE(app.ui.answerAlert("确定"));
+
+    release.set_value();
+    app.runUntilIdle();
+    EXPECT_EQ(app.server.count("sendMessage"), 1);
+    EXPECT_EQ(rows("u7").back()->hasSend(), 1);
+}
+
+// The chat opens on its newest row, whole above the input bar, and keeps it there after a send
+// and after received messages (a text after a picture too).
+TEST_F(ChatScreen, TheNewestRowStaysWholeAboveTheInputBar) {
+    const auto png = gfx::Image::named("01_179").pngData();
+    app.server.reply("/pics/new.png", support::ScriptedReply::text(std::string(png.begin(), png.end()), "image/png"));
+    const char* kinds[] = {"0", "1", "2"};
+    for (int i = 0; i < 12; ++i) storeRow("u7", i % 2 ? "send" : "get", kinds[i % 3], 3600 - i);
+    open("u7");
+    EXPECT_TRUE(newestRowAboveTheBar()) << "opened";
+    app.screenshot("chat-opened");
+
+    typeAndSend("好的");
+    EXPECT_TRUE(newestRowAboveTheBar()) << "sent";
+
+    app.broker->sendPrivate("u7", "u100", "VK:ImgMsg", R"({"imageUriSmall":"/pics/new.png"})");
+    waitForAnnouncements(1);
+    EXPECT_EQ(lastShown()->messageType(), "1");
+    EXPECT_TRUE(newestRowAboveTheBar()) << "a picture received";
+    say("u7", "看到了吗？");
+    waitForAnnouncements(2);
+    EXPECT_EQ(lastShown()->content(), "看到了吗？");
+    EXPECT_TRUE(newestRowAboveTheBar()) << "a text received after the picture";
+    app.screenshot("chat-received");
 }
 
 TEST_F(ChatScreen, ARefusalOffersToResendAndTheResendUploadsTheSameRow) {

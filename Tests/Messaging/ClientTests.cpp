@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Messaging/Envelope.h"
+#include "Platform/Messaging/MqttConnection.h"
 #include "Platform/Messaging/UnknownMessageContent.h"
 #include "Tests/Messaging/MessagingTestSupport.h"
 #include "Tests/Support/Broker/TestBroker.h"
@@ -125,7 +126,8 @@ TEST_F(MessagingClient, EnvelopesThatAreNotValidAreSkippedAndTheNextIsDelivered)
 TEST_F(MessagingClient, ContentTheKindCannotDecodeKeepsItsRawBytes) {
     ASSERT_EQ(connectAndWait(client, broker.registerUser("u1")).userId, "u1");
     broker.publishRaw(std::string(TestBroker::kAppKey) + "/user/u1",
-                      R"({"objectName":"VK:TxtMsg","content":"plain text, not JSON","conversationType":1})");
+                      R"({"objectName":"VK:TxtMsg","content":"plain text, not JSON","conversationType":1,)"
+                      R"("senderUserId":"u2","targetId":"u2"})");
     auto got = receiver->waitFor(1);
 
     ASSERT_EQ(got.size(), 1u);
@@ -265,6 +267,14 @@ TEST_F(MessagingClient, MessagesWhoseConversationIsNotTheirTopicsAreSkipped) {
         e.targetId = target;
         return e.serialize();
     };
+    // A genuine private message of exactly `bytes` bytes.
+    auto ofSize = [&](size_t bytes) {
+        im::Envelope e = *im::Envelope::parse(envelope(1, "u2", "u2"));
+        e.content = R"({"content":""})";
+        const size_t empty = e.serialize().size();
+        e.content = nlohmann::json{{"content", std::string(bytes - empty, 'x')}}.dump();
+        return e.serialize();
+    };
     const std::pair<const char*, std::pair<std::string, std::string>> forged[] = {
         {"a group message on the user's own topic", {mine, envelope(3, "u3", "g7")}},
         {"a private message filed under someone else", {mine, envelope(1, "u2", "u9")}},
@@ -274,6 +284,10 @@ TEST_F(MessagingClient, MessagesWhoseConversationIsNotTheirTopicsAreSkipped) {
         {"content nested 100,000 deep",
          {mine, R"({"objectName":"VK:TxtMsg","conversationType":1,"content":)" + std::string(100000, '[') +
                     std::string(100000, ']') + "}"}},
+        {"a private message from no one", {mine, envelope(1, "", "")}},
+        {"a private message from a path", {mine, envelope(1, "../../x", "../../x")}},
+        {"a message larger than the client takes", {mine, ofSize(im::MqttConnection::kMaxPayloadBytes + 1)}},
+        {"a packet larger than the connection's", {mine, ofSize(im::MqttConnection::kMaxPacketBytes + 1)}},
     };
     testing::internal::CaptureStderr();
     for (const auto& [name, message] : forged) broker.publishRaw(message.first, message.second);
@@ -284,6 +298,12 @@ TEST_F(MessagingClient, MessagesWhoseConversationIsNotTheirTopicsAreSkipped) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(std::dynamic_pointer_cast<TextContent>(got[0].message.content)->content, "genuine");
     EXPECT_NE(log.find("whose conversation is not the topic's"), std::string::npos) << log;
+    EXPECT_NE(log.find("whose sender or target is not a usable id"), std::string::npos) << log;
+    // The message over the client's bound reaches it and is dropped there; the packet over the
+    // connection's Maximum Packet Size the broker does not send at all.
+    size_t dropped = 0;
+    for (size_t at = log.find("larger than"); at != std::string::npos; at = log.find("larger than", at + 1)) ++dropped;
+    EXPECT_EQ(dropped, 1u) << log;
 }
 
 TEST_F(MessagingClient, LogoutClearsBothObservers) {

@@ -190,6 +190,16 @@ TEST_F(ObjectStoreTest, SortLimitAndOffset) {
     std::vector<double> times;
     for (auto& line : context->fetch<ChatLine>(twoKeys)) times.push_back(line->time());
     EXPECT_EQ(times, (std::vector<double>{504, 503, 999}));
+
+    // equal times in the order of writing, either way
+    for (const char* content : {"first", "second", "third"}) add(*context, "cat", "c1", 700, content);
+    context->save();
+    for (bool ascending : {true, false}) {
+        FetchRequest tied{"ChatLine", Key("owner") == "cat", {{"time"}, SortDescriptor::insertionOrder(ascending)}};
+        auto expected = std::vector<std::string>{"first", "second", "third"};
+        if (!ascending) std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(contents(context->fetch<ChatLine>(tied)), expected);
+    }
 }
 
 TEST_F(ObjectStoreTest, SaveWritesAllChangesInOneTransaction) {
