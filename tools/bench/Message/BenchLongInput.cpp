@@ -1,7 +1,8 @@
 // Input of the largest sizes the chat and the contacts accept, beside the same work on small
 // input scaled up, so that a ratio near 1 shows the work growing in proportion to its input:
 // - opening a chat (history read, rows measured, one frame drawn at scale 2) whose newest
-//   message is about the largest text a peer can send (249 kB of short lines, some 21,000),
+//   message is about the largest text a peer's message can carry (960 kB of short lines, some
+//   80,000; with its escaped line ends it just fits the messaging client's 1 MiB bound),
 //   beside the same chat whose newest message is a short text;
 // - the emoji-code renderer over a text of 16,000 codes, beside 16 texts of 1,000 codes;
 // - the phone contacts screen matching 16,000 contacts against the server's answer, beside 16
@@ -79,12 +80,12 @@ double openChat(AppHarness& app, const std::string& id) {
 
 void compareChatOpening() {
     bench::Comparison open;
-    open.work = "opening a chat whose newest message is a 249 kB text of short lines";
+    open.work = "opening a chat whose newest message is a 960 kB text of short lines";
     open.baselineName = "the same chat with a short newest text";
     if (!bench::wanted(open.work)) return;
     AppHarness app;
     app.signInAs(Role::Teacher);
-    const std::string largest = shortLines(249 * 1000);
+    const std::string largest = shortLines(960 * 1000);
     std::printf("the newest text: %zu bytes in %zu lines, its bubble shows %zu bytes\n", largest.size(),
                 size_t(std::count(largest.begin(), largest.end(), '\n')), ChatBubbleStyle::shownText(largest).size());
     storeConversation("u7", largest);
