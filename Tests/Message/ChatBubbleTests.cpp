@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Classes/AppShell/DataManager.h"
@@ -293,6 +294,24 @@ TEST_F(BubbleFixture, ARenderedChatShowsEveryKindOfBubble) {
     auto isWhite = [](gfx::Color c) { return c.r > 0.95 && c.g > 0.95 && c.b > 0.95; };
     EXPECT_TRUE(isGreen(colourAt(mine->textContentImage))) << "own text bubble";
     EXPECT_TRUE(isWhite(colourAt(theirs->textContentImage))) << "received text bubble";
+}
+
+// A received text with an emoji shows the emoji as a colour picture in its bubble (the colour
+// emoji font), not a box: the bubble's text is otherwise black on white.
+TEST_F(BubbleFixture, AReceivedEmojiIsDrawnAsAColourPicture) {
+    show({row("get", "0", "今天下午三点开教研会，别忘了哦😊")});
+    auto theirs = cell<TextCell>(0);
+    ASSERT_TRUE(theirs);
+    const gfx::Image shot = ui::Renderer::render(app.window());
+    const double scale = shot.pixelWidth() / screenWidth();
+    const gfx::Rect text = theirs->textContentLable->convertRectTo(theirs->textContentLable->bounds(), nullptr);
+    int coloured = 0;
+    for (int y = int(text.minY() * scale); y < int(text.maxY() * scale); ++y)
+        for (int x = int(text.minX() * scale); x < int(text.maxX() * scale); ++x) {
+            const gfx::Color c = shot.pixel(x, y);
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3) ++coloured;
+        }
+    EXPECT_GT(coloured, 50);
 }
 
 // Each received bubble, drawn, ends inside its row with the same gap below it as an own bubble
