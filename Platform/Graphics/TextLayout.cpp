@@ -23,9 +23,10 @@ constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 constexpr const char* kEmojiFolder = "/usr/share/fonts/truetype/noto";
 constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
-// A fontconfig of our own: no system configuration, no other fonts. The one face has no bold
-// style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The font
-// folders are read through the system's fontconfig cache, made when the fonts were installed
+// A fontconfig of our own: no system configuration, no other fonts. The text face has no bold
+// style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The emoji face
+// holds pictures of one pixel size (no outlines): they are scaled to the size asked for, as
+// fontconfig's usual bitmap rule does, and never emboldened. The font folders are read through the system's fontconfig cache, made when the fonts were installed
 // (scanning the font files themselves costs a third of the app's start); without a valid
 // cache they are scanned as before, and nothing is written.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
@@ -37,6 +38,26 @@ constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
     <rejectfont><glob>/usr/share/fonts/truetype/noto/*</glob></rejectfont>
   </selectfont>
   <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>true</bool></test>
     <test name="weight" compare="less_eq"><const>medium</const></test>
     <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
     <edit name="embolden" mode="assign"><bool>true</bool></edit>

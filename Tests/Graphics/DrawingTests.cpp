@@ -171,24 +171,32 @@ TEST(Drawing, ResizableImageSlicesMeetWithoutSeamsAtAnyScale) {
 }
 
 // Emoji the text font lacks ("😊", "⏰") are drawn from the colour emoji font: a picture in
-// its own colours whatever the text's colour, not a box with the character's code.
-TEST(Drawing, EmojiAreDrawnAsColourPictures) {
-    for (const char* emoji : {"😊", "⏰"}) {
-        SCOPED_TRACE(emoji);
-        DrawingContext dc({60, 50}, 2, true);
-        TextStyle style;
-        style.font = Font::system(30);
-        style.color = Color::black();
-        Size used = dc.drawText(emoji, Rect(0, 0, 60, 50), style);
-        EXPECT_GT(used.width, 20);
-        Image drawn = dc.image();
-        int coloured = 0;
-        for (int y = 0; y < drawn.pixelHeight(); ++y)
-            for (int x = 0; x < drawn.pixelWidth(); ++x) {
-                Color c = drawn.pixel(x, y);
-                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3) ++coloured;
-            }
-        EXPECT_GT(coloured, 300);
+// its own colours whatever the text's colour, not a box with the character's code, about a
+// character wide and within the text's line (bold text too).
+TEST(Drawing, EmojiAreDrawnAsColourPicturesOfTheTextsSize) {
+    for (const bool bold : {false, true}) {
+        for (const char* emoji : {"😊", "⏰"}) {
+            SCOPED_TRACE(testing::Message() << emoji << (bold ? " bold" : ""));
+            DrawingContext dc({100, 80}, 2, true);
+            TextStyle style;
+            style.font = bold ? Font::boldSystem(30) : Font::system(30);
+            style.color = Color::black();
+            const Size used = dc.drawText(emoji, Rect(0, 0, 100, 80), style);
+            EXPECT_GT(used.width, 0.8 * 30);
+            EXPECT_LT(used.width, 1.5 * 30);
+            EXPECT_NEAR(used.height, measureText("你", style.font).height, 1);
+            const Image drawn = dc.image();
+            int coloured = 0, outside = 0;
+            for (int y = 0; y < drawn.pixelHeight(); ++y)
+                for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                    const Color c = drawn.pixel(x, y);
+                    if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.3) continue;
+                    ++coloured;
+                    if (x >= used.width * 2 + 1 || y >= used.height * 2 + 1) ++outside;
+                }
+            EXPECT_GT(coloured, 300);
+            EXPECT_EQ(outside, 0);
+        }
     }
 }
 
