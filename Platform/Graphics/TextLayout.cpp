@@ -26,9 +26,10 @@ constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoj
 // A fontconfig of our own: no system configuration, no other fonts. The text face has no bold
 // style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The emoji face
 // holds pictures of one pixel size (no outlines): they are scaled to the size asked for, as
-// fontconfig's usual bitmap rule does, and never emboldened. The font folders are read through the system's fontconfig cache, made when the fonts were installed
-// (scanning the font files themselves costs a third of the app's start); without a valid
-// cache they are scanned as before, and nothing is written.
+// fontconfig's usual bitmap rule does, and never emboldened. The font folders are read
+// through the system's fontconfig cache, made when the fonts were installed (scanning the
+// font files themselves costs a third of the app's start); without a valid cache they are
+// scanned as before, and nothing is written.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>

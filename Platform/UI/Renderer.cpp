@@ -177,7 +177,8 @@ void drawTextField(gfx::DrawingContext& c, TextField& field, const gfx::Rect& r)
     if (editing) {
         const std::string shown = field.showsPlaceholder() ? std::string() : field.displayedText();
         gfx::Rect caret = gfx::caretRect(shown, style, textRect.width(), shown.size());
-        double x = std::clamp(textRect.x() + caret.x(), textRect.x(), std::max(textRect.x(), textRect.maxX() - kCaretWidth));
+        const double last = std::max(textRect.x(), textRect.maxX() - kCaretWidth);
+        const double x = std::clamp(textRect.x() + caret.x(), textRect.x(), last);
         drawCaret(c, {x, (r.height() - caret.height()) / 2, kCaretWidth, caret.height()}, field.tintColor());
     }
 }
