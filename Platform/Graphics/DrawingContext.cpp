@@ -487,6 +487,24 @@ void DrawingContext::drawImage(const Image& image, Point origin, double alpha) {
     drawImage(image, Rect(origin, image.size()), alpha);
 }
 
+// Where two slices of a resizable picture meet between pixels (a scale such as 1.25), each
+// covers the pixel in part and what lies under it shows through as a seam: the edges inside
+// the picture are moved to the nearest pixel boundary, when the picture is not turned, so
+// every pixel is painted by one slice. The outer edges stay where they are.
+void DrawingContext::snapInnerEdgesToPixels(double xs[4], double ys[4]) const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0) return;
+    auto snap = [](double edges[4], double scale, double offset) {
+        for (int i = 1; i <= 2; ++i) {
+            double snapped = (std::round(edges[i] * scale + offset) - offset) / scale;
+            edges[i] = std::clamp(snapped, std::min(edges[0], edges[3]), std::max(edges[0], edges[3]));
+        }
+    };
+    snap(xs, m.xx, m.x0);
+    snap(ys, m.yy, m.y0);
+}
+
 // Nine slices: corners at their own size, edges stretched along one axis, the middle along both.
 // When the target is smaller than the caps, the caps shrink in proportion.
 void DrawingContext::drawResizable(const Image& image, const Rect& rect, double alpha) {
@@ -512,8 +530,9 @@ void DrawingContext::drawResizable(const Image& image, const Rect& rect, double 
     }
     const double srcX[4] = {0, caps.left, s.width - caps.right, s.width};
     const double srcY[4] = {0, caps.top, s.height - caps.bottom, s.height};
-    const double dstX[4] = {rect.minX(), rect.minX() + destLeft, rect.maxX() - destRight, rect.maxX()};
-    const double dstY[4] = {rect.minY(), rect.minY() + destTop, rect.maxY() - destBottom, rect.maxY()};
+    double dstX[4] = {rect.minX(), rect.minX() + destLeft, rect.maxX() - destRight, rect.maxX()};
+    double dstY[4] = {rect.minY(), rect.minY() + destTop, rect.maxY() - destBottom, rect.maxY()};
+    snapInnerEdgesToPixels(dstX, dstY);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             Rect src(srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]);

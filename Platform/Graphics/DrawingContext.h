@@ -126,6 +126,7 @@ private:
     };
     void setSource(Color color);
     void drawResizable(const Image& image, const Rect& rect, double alpha);
+    void snapInnerEdgesToPixels(double xs[4], double ys[4]) const;
     void paintImage(cairo_surface_t* source, double sourceScale, const Rect& sourceRect, const Rect& dest,
                     double alpha);
     static void paintScaled(cairo_t* cr, const ImagePlacement& placement, const Rect& dest);

@@ -18,17 +18,47 @@ namespace {
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/wqy";  // holds just the one font file
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
+// Emoji the text font lacks ("😊", "⏰") are drawn from the colour emoji font, found by
+// fontconfig's fallback. Its folder may hold other Noto fonts: only this file is taken.
+constexpr const char* kEmojiFolder = "/usr/share/fonts/truetype/noto";
+constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
-// A fontconfig of our own: no system configuration, no other fonts. The one face has no bold
-// style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The font's
-// folder is read through the system's fontconfig cache, made when the font was installed
-// (scanning the font file itself costs a third of the app's start); without a valid cache it
-// is scanned as before, and nothing is written.
+// A fontconfig of our own: no system configuration, no other fonts. The text face has no bold
+// style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The emoji face
+// holds pictures of one pixel size (no outlines): they are scaled to the size asked for, as
+// fontconfig's usual bitmap rule does, and never emboldened. The font folders are read
+// through the system's fontconfig cache, made when the fonts were installed (scanning the
+// font files themselves costs a third of the app's start); without a valid cache they are
+// scanned as before, and nothing is written.
 constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <cachedir>/var/cache/fontconfig</cachedir>
+  <selectfont>
+    <acceptfont><glob>/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf</glob></acceptfont>
+    <rejectfont><glob>/usr/share/fonts/truetype/noto/*</glob></rejectfont>
+  </selectfont>
   <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>true</bool></test>
     <test name="weight" compare="less_eq"><const>medium</const></test>
     <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
     <edit name="embolden" mode="assign"><bool>true</bool></edit>
@@ -37,14 +67,22 @@ constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+int fontCount(FcConfig* config) {
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    return fonts ? fonts->nfont : 0;
+}
+
 PangoFontMap* fontMap() {
     static PangoFontMap* map = [] {
         FcConfig* config = FcConfigCreate();
         if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfig), FcTrue))
             std::cerr << "gfx: the font configuration could not be loaded\n";
-        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kFontFolder)) ||
-            !FcConfigGetFonts(config, FcSetApplication) || FcConfigGetFonts(config, FcSetApplication)->nfont == 0)
+        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kFontFolder)) || fontCount(config) == 0)
             std::cerr << "gfx: font " << kFontFile << " is missing (install fonts-wqy-microhei)\n";
+        const int textFonts = fontCount(config);
+        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kEmojiFolder)) ||
+            fontCount(config) == textFonts)
+            std::cerr << "gfx: font " << kEmojiFile << " is missing (install fonts-noto-color-emoji)\n";
         // Our configuration is the process's: whatever initialises fontconfig (Pango does, on
         // a thread of its own, and waits for it) then finds it made and never reads the
         // system's configuration and fonts.
@@ -229,6 +267,15 @@ void StackedTextLayout::show(cairo_t* cr, Point origin) const {
         cairo_move_to(cr, origin.x, origin.y + block.top);
         pango_cairo_show_layout(cr, block.layout);
     }
+}
+
+Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index) {
+    std::lock_guard lock(textLock());
+    PangoLayout* layout = createTextLayout(text, style, width);
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(index, text.size())), &strong, nullptr);
+    g_object_unref(layout);
+    return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
 }
 
 }  // namespace gfx

@@ -69,4 +69,10 @@ private:
     Size size_;
 };
 
+// The caret before byte `index` of `text` (text.size(): after its last character) as the text
+// is laid out `width` points wide in the style: x, the top of its line and the line's height,
+// in points from the layout's top-left; zero wide. An empty text has the caret where its first
+// character would go, a line of the font high.
+Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index);
+
 }  // namespace gfx

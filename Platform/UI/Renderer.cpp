@@ -125,6 +125,14 @@ void drawLabel(gfx::DrawingContext& c, Label& label, const gfx::Rect& r, double 
         c.drawText(label.text(), r, style);
 }
 
+// The caret of the field or text view being edited, at its insertion point (the end of the text).
+constexpr double kCaretWidth = 2;
+
+void drawCaret(gfx::DrawingContext& c, const gfx::Rect& caret, const gfx::Color& tint) {
+    c.setFillColor(tint);
+    c.fillRect(caret);
+}
+
 void drawTextField(gfx::DrawingContext& c, TextField& field, const gfx::Rect& r) {
     switch (field.borderStyle()) {
     case TextFieldBorderStyle::RoundedRect:
@@ -166,14 +174,12 @@ void drawTextField(gfx::DrawingContext& c, TextField& field, const gfx::Rect& r)
         style.color = field.textColor();
         c.drawText(field.displayedText(), textRect, style);
     }
-    if (editing) {  // the caret after the text
-        double w = field.showsPlaceholder() ? 0 : gfx::measureText(field.displayedText(), field.font()).width;
-        double x = textRect.x() + std::min(w, textRect.width()) + 1;
-        if (style.alignment == gfx::TextAlignment::Center) x = textRect.midX() + w / 2 + 1;
-        if (style.alignment == gfx::TextAlignment::Right) x = textRect.maxX() - 1;
-        double lh = field.font().lineHeight();
-        c.setFillColor(field.tintColor());
-        c.fillRect({x, (r.height() - lh) / 2, 2, lh});
+    if (editing) {
+        const std::string shown = field.showsPlaceholder() ? std::string() : field.displayedText();
+        gfx::Rect caret = gfx::caretRect(shown, style, textRect.width(), shown.size());
+        const double last = std::max(textRect.x(), textRect.maxX() - kCaretWidth);
+        const double x = std::clamp(textRect.x() + caret.x(), textRect.x(), last);
+        drawCaret(c, {x, (r.height() - caret.height()) / 2, kCaretWidth, caret.height()}, field.tintColor());
     }
 }
 
@@ -189,6 +195,11 @@ void drawTextView(gfx::DrawingContext& c, TextView& view, double alpha) {
         drawAttributed(c, view.attributedText(), r, style, alpha);
     else
         c.drawText(view.text(), r, style);
+    if (view.isEditing()) {
+        gfx::Rect caret = gfx::caretRect(view.text(), style, r.width(), view.text().size());
+        double x = std::min(r.x() + caret.x(), r.maxX());
+        drawCaret(c, {x, r.y() + caret.y(), kCaretWidth, caret.height()}, view.tintColor());
+    }
 }
 
 void drawSwitch(gfx::DrawingContext& c, Switch& s, const gfx::Rect& r) {

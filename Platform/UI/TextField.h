@@ -87,7 +87,8 @@ public:
     std::string displayedText() const;
     bool showsPlaceholder() const { return text_.empty(); }
 
-    bool handleTap(gfx::Point p) override;
+    bool handleTap(gfx::Point p) override;  // begins editing, or goes on editing
+    bool handlesTapsBesideRecognizers() const override { return true; }
     std::vector<std::string> searchableTexts() const override { return {text_, placeholder_}; }
 
 private:

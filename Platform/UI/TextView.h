@@ -72,7 +72,8 @@ public:
     // The size the text needs at the view's width (with the container insets).
     gfx::Size textContentSize() const;
 
-    bool handleTap(gfx::Point p) override;
+    bool handleTap(gfx::Point p) override;  // begins editing, or goes on editing
+    bool handlesTapsBesideRecognizers() const override { return true; }
     std::vector<std::string> searchableTexts() const override { return {text_}; }
 
 private:

@@ -202,7 +202,10 @@ bool UITestDriver::tap(const std::shared_ptr<View>& view, const std::string& tex
             }
             g->reset();
         }
-        if (cancels) return true;
+        if (cancels) {
+            if (v->handlesTapsBesideRecognizers()) v->handleTap(local);
+            return true;
+        }
         if (v->handleTap(local)) return true;
         if (fired) return true;
     }

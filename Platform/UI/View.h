@@ -154,6 +154,10 @@ public:
     // A tap delivered by the test driver or the simulator to a view that handles taps itself
     // (a field taking focus, a table selecting a row). Answers whether it was handled.
     virtual bool handleTap(gfx::Point) { return false; }
+    // Whether handleTap runs also when a tap recognizer attached to this view took the tap (and
+    // cancelled the view's touches): a text field or text view keeps or takes the keyboard where
+    // it is tapped, after whatever the recognizers a screen added to it did.
+    virtual bool handlesTapsBesideRecognizers() const { return false; }
 
     // The texts a person reads on this view itself (not its subviews), for finding it.
     virtual std::vector<std::string> searchableTexts() const { return {}; }

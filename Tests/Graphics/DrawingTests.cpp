@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Platform/Graphics/DrawingContext.h"
 
@@ -130,6 +132,72 @@ TEST(Drawing, ResizableImageKeepsItsCaps) {
     DrawingContext plain({100, 60});
     plain.drawImage(bubble.resizable({}), Rect(0, 0, 100, 60));
     EXPECT_TRUE(isColor(at(plain.image(), 25, 10), Color::red()));
+}
+
+// The slices of a resizable picture meet without a seam also where their edges fall between
+// pixels (a window scale of 1.25 or 1.5): inside an opaque picture of one colour every pixel
+// is that colour, none shows the white below.
+TEST(Drawing, ResizableImageSlicesMeetWithoutSeamsAtAnyScale) {
+    const Color green = Color::rgb255(120, 200, 80);
+    DrawingContext source({50, 40});
+    source.setFillColor(green);
+    source.fillRect(Rect(0, 0, 50, 40));
+    Image bubble = source.image().resizable({27.5, 20, 11.5, 20});  // a chat bubble's caps
+    struct Case {
+        double scale;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {1.25, Rect(50, 30, 181, 62)},        {1.25, Rect(50.4, 30.3, 123.7, 41.1)},
+        {1.5, Rect(10.3, 7.1, 77, 50)},       {1.75, Rect(3, 3, 45, 39.5)},
+        {2, Rect(10.25, 10.25, 100.5, 60.5)}, {3, Rect(1.1, 2.2, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", x " << c.rect.x() << ", width " << c.rect.width());
+        DrawingContext dc({300, 120}, c.scale, true);
+        dc.drawImage(bubble, c.rect);
+        Image drawn = dc.image();
+        // Every pixel wholly inside the picture's rect.
+        const int left = int(std::ceil(c.rect.minX() * c.scale)), right = int(std::floor(c.rect.maxX() * c.scale));
+        const int top = int(std::ceil(c.rect.minY() * c.scale)), bottom = int(std::floor(c.rect.maxY() * c.scale));
+        int seams = 0;
+        std::string first;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!isColor(drawn.pixel(x, y), green, 1.5 / 255) && seams++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(seams, 0) << "first at pixel " << first;
+    }
+}
+
+// Emoji the text font lacks ("😊", "⏰") are drawn from the colour emoji font: a picture in
+// its own colours whatever the text's colour, not a box with the character's code, about a
+// character wide and within the text's line (bold text too).
+TEST(Drawing, EmojiAreDrawnAsColourPicturesOfTheTextsSize) {
+    for (const bool bold : {false, true}) {
+        for (const char* emoji : {"😊", "⏰"}) {
+            SCOPED_TRACE(testing::Message() << emoji << (bold ? " bold" : ""));
+            DrawingContext dc({100, 80}, 2, true);
+            TextStyle style;
+            style.font = bold ? Font::boldSystem(30) : Font::system(30);
+            style.color = Color::black();
+            const Size used = dc.drawText(emoji, Rect(0, 0, 100, 80), style);
+            EXPECT_GT(used.width, 0.8 * 30);
+            EXPECT_LT(used.width, 1.5 * 30);
+            EXPECT_NEAR(used.height, measureText("你", style.font).height, 1);
+            const Image drawn = dc.image();
+            int coloured = 0, outside = 0;
+            for (int y = 0; y < drawn.pixelHeight(); ++y)
+                for (int x = 0; x < drawn.pixelWidth(); ++x) {
+                    const Color c = drawn.pixel(x, y);
+                    if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.3) continue;
+                    ++coloured;
+                    if (x >= used.width * 2 + 1 || y >= used.height * 2 + 1) ++outside;
+                }
+            EXPECT_GT(coloured, 300);
+            EXPECT_EQ(outside, 0);
+        }
+    }
 }
 
 TEST(Drawing, ContentModesPlaceThePicture) {

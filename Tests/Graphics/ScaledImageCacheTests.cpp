@@ -113,14 +113,18 @@ TEST(ScaledImageCache, KeptPixelsDrawWhatScalingDraws) {
     }
 }
 
-// A resizable picture is drawn in nine slices, each kept apart.
+// A resizable picture is drawn in nine slices, each kept apart, also where the slices' edges
+// are moved onto whole pixels (a scale of 1.25).
 TEST(ScaledImageCache, ResizablePictureKeepsEachSlice) {
     Image bubble = noise(40, 40, 2, 3).resizable({6, 7, 5, 8});
-    Scene scene{{200, 160}, 2, {10.5, 4, 150, 90.25}};
-    Image scaledNow = drawFrame(scene, bubble, nullptr);
-    ScaledImageCache cache(64u << 20);
-    for (int frame = 1; frame <= 3; ++frame) EXPECT_TRUE(samePixels(drawFrame(scene, bubble, &cache), scaledNow));
-    EXPECT_GT(cache.count(), 1u);
+    for (const Scene& scene : {Scene{{200, 160}, 2, {10.5, 4, 150, 90.25}}, Scene{{200, 160}, 1.25, {50, 30, 121, 62}},
+                               Scene{{200, 160}, 1.25, {10.3, 4.6, 150, 90.25}}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scene.scale << ", x " << scene.bounds.x());
+        Image scaledNow = drawFrame(scene, bubble, nullptr);
+        ScaledImageCache cache(64u << 20);
+        for (int frame = 1; frame <= 3; ++frame) EXPECT_TRUE(samePixels(drawFrame(scene, bubble, &cache), scaledNow));
+        EXPECT_GT(cache.count(), 1u);
+    }
 }
 
 // Another picture, size or place is never served the pixels kept for an earlier one, and

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Classes/AppShell/DataManager.h"
@@ -354,6 +355,57 @@ TEST_F(BubbleFixture, ARenderedChatShowsEveryKindOfBubble) {
     auto isWhite = [](gfx::Color c) { return c.r > 0.95 && c.g > 0.95 && c.b > 0.95; };
     EXPECT_TRUE(isGreen(colourAt(mine->textContentImage))) << "own text bubble";
     EXPECT_TRUE(isWhite(colourAt(theirs->textContentImage))) << "received text bubble";
+}
+
+// A received text with an emoji shows the emoji as a colour picture in its bubble (the colour
+// emoji font), not a box: the bubble's text is otherwise black on white.
+TEST_F(BubbleFixture, AReceivedEmojiIsDrawnAsAColourPicture) {
+    show({row("get", "0", "今天下午三点开教研会，别忘了哦😊")});
+    auto theirs = cell<TextCell>(0);
+    ASSERT_TRUE(theirs);
+    const gfx::Image shot = ui::Renderer::render(app.window());
+    const double scale = shot.pixelWidth() / screenWidth();
+    const gfx::Rect text = theirs->textContentLable->convertRectTo(theirs->textContentLable->bounds(), nullptr);
+    int coloured = 0;
+    for (int y = int(text.minY() * scale); y < int(text.maxY() * scale); ++y)
+        for (int x = int(text.minX() * scale); x < int(text.maxX() * scale); ++x) {
+            const gfx::Color c = shot.pixel(x, y);
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3) ++coloured;
+        }
+    EXPECT_GT(coloured, 50);
+}
+
+// At a window scale of 1.25 the slices of the bubble pictures meet on whole pixels: the inside
+// of a received and of an own text bubble shows no seam, along a column through the bubble's
+// right padding and a row through its bottom padding (both cross every edge where the
+// picture's slices meet).
+TEST_F(BubbleFixture, BubblesShowNoSeamsAtAWindowScaleOfOneAndAQuarter) {
+    show({row("get", "0", "李老师，明天的亲子活动需要准备什么材料吗？"), row("send", "0", "带一件旧T恤和一双手套就好")});
+    auto theirs = std::dynamic_pointer_cast<TextCell>(screen->table()->cellForRowAtIndexPath({0, 0}));
+    auto mine = std::dynamic_pointer_cast<MyTextCell>(screen->table()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(theirs && mine);
+    const double scale = 1.25;
+    const gfx::Image shot = ui::Renderer::render(app.window(), scale);
+    const auto same = [](gfx::Color c, gfx::Color inside) {
+        return std::abs(c.r - inside.r) < 0.01 && std::abs(c.g - inside.g) < 0.01 && std::abs(c.b - inside.b) < 0.01;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::View> bubble;
+        double padding;  // from the bubble's right edge to the column looked at (an own bubble's tail is on the right)
+    };
+    const Case cases[] = {{"received", theirs->textContentImage, 5}, {"own", mine->textContentImage, 10}};
+    for (const Case& c : cases) {
+        const gfx::Rect r = c.bubble->convertRectTo(c.bubble->bounds(), nullptr);
+        const int column = int((r.maxX() - c.padding) * scale), row = int((r.maxY() - 5) * scale);
+        const gfx::Color inside = shot.pixel(column, row);
+        int seams = 0;
+        for (int y = int(std::ceil((r.minY() + 6) * scale)); y < int((r.maxY() - 6) * scale); ++y)
+            if (!same(shot.pixel(column, y), inside)) ++seams;
+        for (int x = int(std::ceil((r.minX() + 12) * scale)); x < int((r.maxX() - 12) * scale); ++x)
+            if (!same(shot.pixel(x, row), inside)) ++seams;
+        EXPECT_EQ(seams, 0) << c.what;
+    }
 }
 
 // Each received bubble, drawn, ends inside its row with the same gap below it as an own bubble

@@ -1,6 +1,6 @@
 // The simulator's window on a virtual display: a click at a control's place is its touch, a
-// drag away is not a tap, typed and input-method text reaches the field being edited, Escape
-// is the swipe back, and the simulator's own keys act. On a pushed screen a drag scrolls and
+// drag away is not a tap, typed and input-method text reaches the field being edited (a click
+// on that field keeps it editing), Escape is the swipe back, and the simulator's own keys act. On a pushed screen a drag scrolls and
 // only a sideways drag from the left edge goes back; the mouse wheel scrolls the list under
 // the pointer; pickers turn with a drag and the wheel; a windowed tour scrolls a row into reach
 // and fails a tap that would land off the screen.
@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "Platform/UI/DatePicker.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TapGestureRecognizer.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Tests/Simulator/XvfbDisplay.h"
@@ -208,6 +211,43 @@ TEST_F(SimulatorWindowTest, TypedAndComposedTextReachesTheFieldBeingEdited) {
     EXPECT_EQ(field->text(), "li晓梅");
     key(SDLK_BACKSPACE);
     EXPECT_EQ(field->text(), "li晓");
+}
+
+// Type, Return, click the field again, type: the click keeps the field editing and the text
+// arrives, in a plain field and in a text view whose screen toggles the keyboard with a tap
+// recognizer of its own (as the chat's input bar does).
+TEST_F(SimulatorWindowTest, AClickOnTheFieldBeingEditedKeepsItEditing) {
+    auto bar = ui::TextView::create(gfx::Rect(40, 300, 260, 40));
+    auto toggle = ui::TapGestureRecognizer::create();
+    toggle->addAction([bar = std::weak_ptr(bar)](ui::GestureRecognizer&) {
+        auto view = bar.lock();
+        if (view->isEditing()) view->resignFirstResponder();
+        else view->becomeFirstResponder();
+    });
+    bar->addGestureRecognizer(toggle);
+    navigation->topViewController()->view()->addSubview(bar);
+    turns(2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::View> view;
+        std::function<std::string()> text;
+    };
+    const Case cases[] = {
+        {"a text field", field, [this] { return field->text(); }},
+        {"a text view with a toggling tap recognizer", bar, [bar] { return bar->text(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        click(at(c.view));
+        ASSERT_TRUE(c.view->isFirstResponder());
+        text("你好");
+        key(SDLK_RETURN);
+        click(at(c.view));
+        EXPECT_TRUE(c.view->isFirstResponder()) << "the click ended editing";
+        text("再见");
+        EXPECT_NE(c.text().find("你好"), std::string::npos);
+        EXPECT_NE(c.text().find("再见"), std::string::npos);
+    }
 }
 
 TEST_F(SimulatorWindowTest, EscapeIsTheSwipeBack) {

@@ -237,6 +237,43 @@ TEST_F(TextFieldTest, TextViewReturnKeyCanBeRefusedAndSetTextTellsNoOne) {
     EXPECT_EQ(replaceUtf16Range("a😀b", {1, 2}, "x"), "axb");
 }
 
+// A tap on the field being edited keeps it editing, also when the screen put a tap recognizer
+// on it that ends editing (the chat's input bar toggles the keyboard so): the field's own tap
+// comes after the recognizer and takes the keyboard back, as on the phone. Typed text then
+// goes on reaching it.
+TEST_F(TextFieldTest, ATapOnTheFieldBeingEditedKeepsItEditing) {
+    auto field = TextField::create({10, 100, 200, 30});
+    auto plain = TextView::create({10, 150, 200, 40});
+    auto bar = TextView::create({10, 200, 200, 40});
+    auto toggle = TapGestureRecognizer::create();
+    toggle->addAction([bar = std::weak_ptr(bar)](GestureRecognizer&) {
+        auto view = bar.lock();
+        if (view->isEditing()) view->resignFirstResponder();
+        else view->becomeFirstResponder();
+    });
+    bar->addGestureRecognizer(toggle);
+    auto delegate = std::make_shared<SendOnReturn>();
+    bar->setDelegate(delegate);
+    const std::shared_ptr<View> cases[] = {field, plain, bar};
+    for (const auto& view : cases) window()->addSubview(view);
+    auto textOf = [](const std::shared_ptr<View>& view) {
+        if (auto f = std::dynamic_pointer_cast<TextField>(view)) return f->text();
+        return std::dynamic_pointer_cast<TextView>(view)->text();
+    };
+    for (const auto& view : cases) {
+        SCOPED_TRACE(view->frame().y());
+        EXPECT_TRUE(driver.tap(view));
+        EXPECT_TRUE(view->isFirstResponder());
+        EXPECT_TRUE(driver.type(View::firstResponder(), "你好"));
+        driver.pressReturn();
+        EXPECT_TRUE(driver.tap(view));
+        EXPECT_TRUE(view->isFirstResponder()) << "the tap ended editing";
+        EXPECT_TRUE(driver.type(View::firstResponder(), "再见"));
+        EXPECT_NE(textOf(view).find("再见"), std::string::npos);
+    }
+    EXPECT_EQ(delegate->sent, std::vector<std::string>{"你好"});
+}
+
 class GestureTest : public UITest {};
 
 TEST_F(GestureTest, TapAndLongPressReachTheirRecognizersThroughTheDriver) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Renderer.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "SampleListScreen.h"
@@ -181,6 +184,73 @@ TEST_F(UITest, RendererAppliesCornersClippingAlphaHiddenAndCustomDrawing) {
         {"inside the border", {70, 160}, gfx::Color::whiteColor()},
     };
     for (auto& c : cases) EXPECT_TRUE(isColor(at(image, c.p.x, c.p.y), c.want)) << c.what;
+}
+
+// The field or text view being edited shows the caret in its tint right after the last
+// character of its text (where typing goes), on the text's last line; a field that is not
+// being edited shows none.
+TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
+    const gfx::Font font = gfx::Font::system(18);
+    auto width = [&font](const std::string& text) { return gfx::measureText(text, font).width; };
+    const double line = font.lineHeight();
+    auto field = [&font](const std::string& text, TextAlignment alignment, TextFieldBorderStyle border) {
+        auto made = TextField::create({20, 100, 300, 40});
+        made->setFont(font);
+        made->setText(text);
+        made->setPlaceholder("请输入内容");
+        made->setTextAlignment(alignment);
+        made->setBorderStyle(border);
+        return made;
+    };
+    auto textView = [&font](const std::string& text) {
+        auto made = TextView::create({20, 200, 300, 120});
+        made->setFont(font);
+        made->setText(text);
+        return made;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<View> view;
+        bool editing;
+        gfx::Point caret;  // the caret's left edge, halfway down its line (points)
+    };
+    const Case cases[] = {
+        {"a field's text", field("abc 你好", TextAlignment::Left, TextFieldBorderStyle::None), true,
+         {20 + width("abc 你好"), 120}},
+        {"an empty centred field", field("", TextAlignment::Center, TextFieldBorderStyle::RoundedRect), true,
+         {20 + 7 + (300 - 14) / 2.0, 120}},
+        {"a text view's one line", textView("你好"), true, {20 + 5 + width("你好"), 200 + 8 + line / 2}},
+        {"a text view's last line", textView("你好\n明天见"), true, {20 + 5 + width("明天见"), 200 + 8 + line * 1.5}},
+        {"an empty text view", textView(""), true, {20 + 5, 200 + 8 + line / 2}},
+        {"a field not being edited", field("abc", TextAlignment::Left, TextFieldBorderStyle::None), false, {}},
+        {"a text view not being edited", textView("你好"), false, {}},
+    };
+    const gfx::Color tint = View::create()->tintColor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window()->addSubview(c.view);
+        if (c.editing) ASSERT_TRUE(c.view->becomeFirstResponder());
+        const gfx::Image image = Renderer::render(window());
+        c.view->removeFromSuperview();
+        // Where the picture shows the tint, in points.
+        double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
+        for (int y = 0; y < image.pixelHeight(); ++y)
+            for (int x = 0; x < image.pixelWidth(); ++x)
+                if (near(image.pixel(x, y), tint, 0.05)) {
+                    minX = std::min(minX, x / image.scale()), maxX = std::max(maxX, (x + 1) / image.scale());
+                    minY = std::min(minY, y / image.scale()), maxY = std::max(maxY, (y + 1) / image.scale());
+                }
+        if (!c.editing) {
+            EXPECT_LT(maxX, 0) << "a caret at " << minX << "," << minY;
+            continue;
+        }
+        ASSERT_GE(maxX, 0) << "no caret";
+        EXPECT_NEAR(minX, c.caret.x, 1);
+        EXPECT_LE(maxX - minX, 2.5);
+        EXPECT_LT(minY, c.caret.y);
+        EXPECT_GT(maxY, c.caret.y);
+        EXPECT_NEAR(maxY - minY, line, 2);
+    }
 }
 
 TEST_F(UITest, ButtonImagesStayInsideTheButtonAndBackgroundsFillIt) {

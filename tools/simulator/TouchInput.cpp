@@ -336,7 +336,10 @@ void TouchInput::tapAlongChain(gfx::Point point) {
             }
             g->reset();
         }
-        if (cancels) break;
+        if (cancels) {
+            if (v->handlesTapsBesideRecognizers()) v->handleTap(local);
+            break;
+        }
         if (control && v == control) {
             control->touchEnded(local);
             return;
