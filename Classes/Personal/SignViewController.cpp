@@ -105,8 +105,8 @@ void SignViewController::showCheckIn(const nlohmann::json& reply) {
     // A picture argument gives the toast its multi-line label.
     if (!dataModel_->signedInBefore()) {
         auto toast = Common::showHUDWithTitle(congratulationText(*dataModel_), gfx::Image::named("beans"), 0, 1);
-        // Its lines lie over the calendar's digits: the panel behind them lets nothing through.
-        if (toast) toast->box()->setBackgroundColor(gfx::Color::black().withAlpha(0.95));
+        // Its lines lie over the calendar's digits: an opaque panel lets none of them through.
+        if (toast) toast->box()->setBackgroundColor(gfx::Color::black());
     }
     dayModelArr_ = loadCurrentMonthArr();
     calendarCollectionView_->reloadData();

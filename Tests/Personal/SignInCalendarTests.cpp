@@ -191,14 +191,16 @@ TEST_F(SignScreenFixture, ANewSignInIsCongratulatedAndTheMonthIsMarked) {
     const gfx::Rect label = toast->customView()->convertRectTo(toast->customView()->bounds(), nullptr);
     EXPECT_GE(label.minX(), 0);
     EXPECT_LE(label.maxX(), ui::Screen::size().width);
-    // Nothing of the calendar shows through the panel behind the text: over white or over the
-    // orange squares alike, the strip of panel above the text is (nearly) black.
+    // Nothing of the calendar shows through the panel behind the text: the strip of panel above
+    // the text is one dark colour, whatever lies behind it.
     const gfx::Image lit = ui::Renderer::render(app.window(), 1.0);
     const gfx::Rect panel = toast->box()->convertRectTo(toast->box()->bounds(), nullptr);
+    const gfx::Color panelColour = lit.pixel(int(panel.minX()) + 11, int(panel.minY()) + 11);
+    EXPECT_LT(std::max({panelColour.r, panelColour.g, panelColour.b}), 0.1);
     int showingThrough = 0;
     for (int y = int(panel.minY()) + 11; y < int(label.minY()) - 1; ++y)
         for (int x = int(panel.minX()) + 11; x < int(panel.maxX()) - 11; ++x)
-            if (const gfx::Color c = lit.pixel(x, y); std::max({c.r, c.g, c.b}) > 0.08) ++showingThrough;
+            if (lit.pixel(x, y) != panelColour) ++showingThrough;
     EXPECT_EQ(showingThrough, 0);
     EXPECT_EQ(screen->dayModelArr().size(), 4u + 31u);
     auto head = header(*screen);
