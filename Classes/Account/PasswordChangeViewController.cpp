@@ -44,27 +44,29 @@ void PasswordChangeViewController::_initViews() {
                    &PasswordChangeViewController::singleTap);
     _bgView->addGestureRecognizer(tap);
 
-    if (isPassWord_) _codeTextField = addRow(104, "原密码", "原密码", false);
-    _passWordTextField = addRow(164, "新密码", "请输入新密码", true);
-    _rePassWordTextField = addRow(224, "密码验证", "请再次输入密码", true);
+    // Every password is masked, the old one too.
+    if (isPassWord_) _codeTextField = addRow(104, "原密码", "原密码");
+    _passWordTextField = addRow(164, "新密码", "请输入新密码");
+    _rePassWordTextField = addRow(224, "密码验证", "请再次输入密码");
 }
 
 std::shared_ptr<ui::TextField> PasswordChangeViewController::addRow(double top, const std::string& label,
-                                                                   const std::string& placeholder, bool masked) {
+                                                                   const std::string& placeholder) {
     auto strip = ui::View::create({{0, top}, {ui::Screen::size().width, 40}});
     strip->setBackgroundColor(gfx::Color::whiteColor());
     _bgView->addSubview(strip);
 
     auto name = ui::Label::create({{5, 5}, {60, 30}});
     name->setText(label);
-    name->setTextAlignment(ui::TextAlignment::Right);
+    // Left-aligned, so that the four-character "密码验证" starts where the others do.
+    name->setTextAlignment(ui::TextAlignment::Left);
     name->setFont(gfx::Font::system(14));
     strip->addSubview(name);
 
     auto field = ui::TextField::create({{5 + 60 + 5, 10}, {220, 21}});
     field->setPlaceholder(placeholder);
     field->setFont(gfx::Font::system(14));
-    field->setSecureTextEntry(masked);
+    field->setSecureTextEntry(true);
     field->setDelegate(std::dynamic_pointer_cast<ui::TextFieldDelegate>(shared_from_this()));
     strip->addSubview(field);
     return field;

@@ -31,8 +31,8 @@ protected:
 private:
     void _initRootNavigationBarRightItem();
     void _initViews();
-    std::shared_ptr<ui::TextField> addRow(double top, const std::string& label, const std::string& placeholder,
-                                          bool masked);
+    // A white strip with the label and a masked password field.
+    std::shared_ptr<ui::TextField> addRow(double top, const std::string& label, const std::string& placeholder);
     // Stores the new token and no-password flag of a successful reply; false for a refusal.
     static bool storeChange(const nlohmann::json& reply);
 

@@ -5,11 +5,11 @@
 #include "Classes/AppShell/AppDelegate.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/TCHttpTool.h"
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Messaging/Client.h"
-#include "Platform/Net/HttpClient.h"
 #include "Platform/UI/Application.h"
 
 void SignOut::clearSignIn() {
@@ -88,13 +88,14 @@ void SignOut::fullForm() {
 
 void SignOut::logoutForm() {
     auto& defaults = fnd::UserDefaults::standard();
-    // The server is told; its answer changes nothing here, so it is not read at all.
-    if (DataManager::exists())
-        net::HttpClient::shared().postForm(DataManager::sharedManager().hostURL + "accountLogout",
-                                           {{"accountId", defaults.stringForKey("aId")},
-                                            {"accountToken", defaults.stringForKey("aToken")}},
-                                           [](const net::Result&) {});
+    const net::FormFields logout{{"accountId", defaults.stringForKey("aId")},
+                                 {"accountToken", defaults.stringForKey("aToken")}};
     clearSignIn();
+    // The server is told, through TCHttpTool once the keys are gone: the request belongs to
+    // the signed-out session, so an "errorCode" 99 answer runs the short form once more
+    // (unless someone has signed in again by then); any other answer changes nothing.
+    if (DataManager::exists())
+        TCHttpTool::POST(DataManager::sharedManager().hostURL + "accountLogout", logout, nullptr, nullptr);
     resetOtherLoginFlags();
     removeClassFiles();
     forgetAccountLeftovers();

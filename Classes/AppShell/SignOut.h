@@ -7,7 +7,8 @@
 // Main loop only.
 //
 //   full      the messaging client reports the session taken over (status 6)
-//   logout    the personal tab's logout: tells the server, then the full form without toast
+//   logout    the personal tab's logout: the full form without toast, and the server is told
+//             (an "errorCode" 99 answer to that runs the short form)
 //   short     a reply with "errorCode" 99 to TCHttpTool
 //   upload    "errorCode" 99 to the avatar upload
 //   chatSend  "errorCode" 99 to the chat send: the upload form, with the messaging client

@@ -10,6 +10,22 @@ namespace {
 
 const gfx::Color kGreen = gfx::Color::rgb255(33, 189, 106);
 
+// An id as the server sent it, text for the form: a number, or a text that is not empty. A
+// row with anything else there (nothing, null, an object, a list) cannot be chosen.
+std::optional<std::string> usableId(const nlohmann::json& row, const char* key) {
+    const nlohmann::json& id = fnd::json::field(row, key);
+    if (id.is_number()) return fnd::json::text(id);
+    if (id.is_string() && !id.get_ref<const std::string&>().empty()) return id.get<std::string>();
+    return std::nullopt;
+}
+
+// The row of `list` whose `key` reads `name`; -1 when there is none.
+int rowNamed(const nlohmann::json& list, const char* key, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (fnd::json::text(list[i], key) == name) return int(i);
+    return -1;
+}
+
 }  // namespace
 
 void RegionPicker::createPickView() {
@@ -43,8 +59,32 @@ void RegionPicker::getAreaDatawith(int) {
                          if (!self) return;
                          self->provArray = fnd::json::array(reply, "returnResult");
                          if (self->pickV) self->pickV->reloadAllComponents();
+                         self->turnToOpeningRegion();
                      },
                      nullptr);
+}
+
+void RegionPicker::openOnRegion(const std::string& province, const std::string& city, const std::string& district) {
+    openingRegion_ = Region{province, city, district};
+    turnToOpeningRegion();
+}
+
+void RegionPicker::turnToOpeningRegion() {
+    if (!pickV || !openingRegion_ || provArray.empty()) return;
+    const int province = rowNamed(provArray, "provName", openingRegion_->province);
+    if (province < 0) return;
+    const nlohmann::json& cities = fnd::json::array(provArray[size_t(province)], "cityList");
+    const int city = rowNamed(cities, "cityName", openingRegion_->city);
+    if (city < 0) return;
+    const int district =
+        rowNamed(fnd::json::array(cities[size_t(city)], "distinctList"), "distName", openingRegion_->district);
+    if (district < 0) return;
+    // Each column's rows follow the row selected in the column before it.
+    pickV->selectRow(province, 0);
+    pickV->reloadComponent(1);
+    pickV->selectRow(city, 1);
+    pickV->reloadComponent(2);
+    pickV->selectRow(district, 2);
 }
 
 const nlohmann::json* RegionPicker::selected(const nlohmann::json& list, int row) {
@@ -101,13 +141,8 @@ void RegionPicker::didSelectRow(ui::PickerView& picker, int, int component) {
 void RegionPicker::takeSelection() {
     auto choose = [](const nlohmann::json* row, const char* idKey, const char* nameKey,
                      std::optional<std::string>& id, std::string& name) {
-        if (row) {
-            id = fnd::json::text(*row, idKey);
-            name = fnd::json::text(*row, nameKey);
-        } else {
-            id.reset();
-            name.clear();
-        }
+        id = row ? usableId(*row, idKey) : std::nullopt;
+        name = id ? fnd::json::text(*row, nameKey) : std::string();
     };
     choose(selected(provArray, pickV->selectedRowInComponent(0)), "provId", "provName", shengID, shengName);
     choose(selected(CaArray, pickV->selectedRowInComponent(1)), "cityId", "cityName", shiID, shiName);

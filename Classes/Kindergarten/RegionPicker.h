@@ -4,8 +4,9 @@
 // "locationList": provinces with their "cityList", cities with their "distinctList"; a level
 // that is not a list reads as empty. The city column follows the selected province, the
 // district column the selected city. Taking the selection chooses the ids and names of the
-// selected rows; a level whose column has no rows stays unchosen. Each screen that shows the
-// picker holds its own.
+// selected rows; a level whose column has no rows, or whose row has no usable id (a number or
+// a text that is not empty), stays unchosen. A screen may name the region the wheels open on.
+// Each screen that shows the picker holds its own.
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,9 @@ public:
     void cancelClik();
     // "确认": takes the rows the picker shows, then hides the panel.
     void completeClik();
+    // The wheels stand on this province, city and district once the lists hold all three
+    // (by name); otherwise they stay on the first rows. Nothing is chosen by it.
+    void openOnRegion(const std::string& province, const std::string& city, const std::string& district);
     void show() { bgView->setHidden(false); }
     void hide() { bgView->setHidden(true); }
 
@@ -60,6 +64,12 @@ public:
     std::shared_ptr<ui::View> bgView;
 
 private:
+    struct Region {
+        std::string province, city, district;
+    };
     // The element at the selected row of a column, when the column has one.
     static const nlohmann::json* selected(const nlohmann::json& list, int row);
+    void turnToOpeningRegion();
+
+    std::optional<Region> openingRegion_;
 };

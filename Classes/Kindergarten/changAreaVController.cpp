@@ -1,5 +1,6 @@
 #include "Classes/Kindergarten/changAreaVController.h"
 
+#include "Classes/AppShell/Common.h"
 #include "Platform/Foundation/Json.h"
 #include "Platform/UI/Screen.h"
 
@@ -18,8 +19,12 @@ void changAreaVController::viewDidLoad() {
     picker_->hide();
     navigationItem().setTitle("修改园所地址");
     addModifyButton();
-    areaStr_ = fnd::json::text(dict(), "schProvinceName") + fnd::json::text(dict(), "schCityName") +
-               fnd::json::text(dict(), "schDistinctName");
+    const std::string province = fnd::json::text(dict(), "schProvinceName");
+    const std::string city = fnd::json::text(dict(), "schCityName");
+    const std::string district = fnd::json::text(dict(), "schDistinctName");
+    areaStr_ = province + city + district;
+    // "确认" on the untouched wheels keeps the kindergarten's own region.
+    picker_->openOnRegion(province, city, district);
 }
 
 void changAreaVController::createUI() {
@@ -44,7 +49,11 @@ std::shared_ptr<ui::TableViewCell> changAreaVController::cellForRowAtIndexPath(u
 
 void changAreaVController::completeClick() {
     // An address is sent only once province, city and district are all chosen.
-    if (picker_->hasRegion()) changearea();
+    if (!picker_->hasRegion()) {
+        Common::showHUDWithTitle("请选择省市区", gfx::Image(), 0, 1);
+        return;
+    }
+    changearea();
 }
 
 void changAreaVController::changearea() {

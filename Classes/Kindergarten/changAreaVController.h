@@ -1,6 +1,7 @@
 #pragma once
-// "修改园所地址": the kindergarten's address; a tap on it shows the region picker. "修改" sends
-// the chosen province, city and district once all three are chosen.
+// "修改园所地址": the kindergarten's address; a tap on it shows the region picker, whose wheels
+// open on the kindergarten's own region. "修改" sends the chosen province, city and district
+// once all three are chosen, and otherwise asks for them ("请选择省市区").
 
 #include <memory>
 #include <string>

@@ -10,9 +10,7 @@ constexpr double kValueTop = 29;
 
 void BeansViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    auto title = Common::doMyNavigation("我的Zorbel豆");
-    title->setFrame({{0, 0}, {70, 30}});
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation("我的Zorbel豆", {70, 30}));
     initView();
 }
 

@@ -39,7 +39,14 @@ void FeedbackVController::viewDidLoad() {
     contTF_->setTextAlignment(ui::TextAlignment::Left);
     contTF_->setFont(gfx::Font::system(16));
     contTF_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(self));
-    contTF_->setText(kHint);
+    // The hint lies where the first line is drawn, grey, and goes with the first character.
+    hint_ = ui::Label::create({{5, contTF_->textContainerInset().top}, {ui::Screen::size().width - 10, 20}});
+    hint_->setText(kHint);
+    hint_->setFont(contTF_->font());
+    hint_->setTextColor(gfx::Color::rgb255(203, 203, 203));
+    hint_->setBackgroundColor(gfx::Color::clear());
+    hint_->setUserInteractionEnabled(false);
+    contTF_->addSubview(hint_);
 }
 
 std::shared_ptr<ui::TableViewCell> FeedbackVController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath) {
@@ -55,11 +62,14 @@ bool FeedbackVController::shouldChangeTextInRange(ui::TextView& textView, ui::Te
     return true;
 }
 
+void FeedbackVController::textViewDidChange(ui::TextView& textView) {
+    hint_->setHidden(!textView.text().empty());
+}
+
 void FeedbackVController::btnClick() {
     if (submitting_) return;
-    // The hint is no feedback, and neither is nothing.
-    const std::string content = contTF_->text();
-    if (content == kHint || fnd::text::trim(content).empty()) {
+    // Nothing, or blanks alone, is no feedback.
+    if (fnd::text::trim(contTF_->text()).empty()) {
         Common::showHUDWithTitle("请输入您的意见", gfx::Image(), 0, 1);
         return;
     }

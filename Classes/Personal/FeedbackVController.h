@@ -1,15 +1,16 @@
 #pragma once
-// "意见反馈": a free text sent to the server with "%@accountReward". The text view starts with
-// the hint "请输入您的意见..." as its text; the hint alone, or nothing, is not sent. A success
-// shows "提交成功" and closes the screen; a refusal shows the server's "msg" and a failure only
-// ends the busy overlay, both keeping the typed text for another try. A second "提交" while
-// one is on its way is ignored.
+// "意见反馈": a free text sent to the server with "%@accountReward". The empty text view shows
+// the grey hint "请输入您的意见...", which is not its text and is never sent; nothing, or blanks
+// alone, is not sent either. A success shows "提交成功" and closes the screen; a refusal shows
+// the server's "msg" and a failure only ends the busy overlay, both keeping the typed text for
+// another try. A second "提交" while one is on its way is ignored.
 
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
@@ -35,6 +36,8 @@ public:
 
     // A typed line break also closes the keyboard.
     bool shouldChangeTextInRange(ui::TextView& textView, ui::TextRange range, const std::string& replacement) override;
+    // The hint shows while the text is empty.
+    void textViewDidChange(ui::TextView& textView) override;
 
     std::shared_ptr<ui::TextView> contTF() const { return contTF_; }
 
@@ -46,5 +49,6 @@ private:
 
     std::shared_ptr<ui::TableView> tabV_;
     std::shared_ptr<ui::TextView> contTF_;
+    std::shared_ptr<ui::Label> hint_;
     bool submitting_ = false;
 };

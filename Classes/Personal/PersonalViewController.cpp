@@ -1,5 +1,8 @@
 #include "Classes/Personal/PersonalViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Classes/Account/UserViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
@@ -39,12 +42,18 @@ std::shared_ptr<ui::Label> captionLabel(const gfx::Rect& frame, const std::strin
     return label;
 }
 
+// A header label grows to its text, as far as the header's right edge less a margin allows.
+void widenToText(ui::Label& label, double headerWidth) {
+    const gfx::Rect frame = label.frame();
+    const double room = std::max(frame.width(), headerWidth - 10 - frame.minX());
+    const double needed = std::ceil(label.sizeThatFits({}).width);
+    if (needed > frame.width()) label.setFrame({frame.origin, {std::min(needed, room), frame.height()}});
+}
+
 }  // namespace
 
 void PersonalViewController::viewDidLoad() {
-    auto title = Common::doMyNavigation("我");
-    title->setFrame({{0, 0}, {70, 30}});
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation("我", {70, 30}));
     view()->setBackgroundColor(gfx::Color::rgb255(240, 240, 240));
     dataManager_ = &DataManager::sharedManager();
     initViews();
@@ -236,12 +245,14 @@ std::shared_ptr<ui::View> PersonalViewController::viewForHeaderInSection(ui::Tab
     auto nickname = ui::Label::create({{button.maxX() + 10, button.minY() + 7}, {120, 20}});
     nickname->setBackgroundColor(gfx::Color::clear());
     nickname->setText(defaults.stringForKey("aNickname"));
+    widenToText(*nickname, width);
     header->addSubview(nickname);
 
     auto publicId = ui::Label::create({{button.maxX() + 10, nickname->frame().maxY() + 6}, {120, 20}});
     publicId->setFont(gfx::Font::system(13));
     publicId->setBackgroundColor(gfx::Color::clear());
     publicId->setText("Zorbel号:" + defaults.stringForKey("aUsername"));
+    widenToText(*publicId, width);
     header->addSubview(publicId);
     return header;
 }

@@ -1,6 +1,5 @@
 #include "Classes/Personal/SignViewController.h"
 
-#include <algorithm>
 #include <limits>
 #include <string_view>
 
@@ -23,33 +22,41 @@ struct EntryDay {
     int64_t year, month, day;
 };
 
-// The number a piece starts with; nothing without a digit there (or with too many).
-std::optional<int64_t> leadingNumber(std::string_view piece) {
-    size_t digits = 0;
-    while (digits < piece.size() && piece[digits] >= '0' && piece[digits] <= '9') ++digits;
-    if (digits == 0 || digits > 9) return std::nullopt;
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of `count` digits at `at`; nothing when any of them is not a digit.
+std::optional<int64_t> digitsAt(std::string_view text, size_t at, size_t count) {
+    if (at + count > text.size()) return std::nullopt;
     int64_t value = 0;
-    for (size_t i = 0; i < digits; ++i) value = value * 10 + (piece[i] - '0');
+    for (size_t i = at; i < at + count; ++i) {
+        if (!isDigit(text[i])) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
     return value;
 }
 
-// Year, month and day of a "yyyy-MM-dd..." text, split at "-".
-std::optional<EntryDay> entryDay(std::string_view text) {
-    std::string_view pieces[3];
-    for (int i = 0; i < 3; ++i) {
-        const size_t dash = text.find('-');
-        if (i < 2 && dash == std::string_view::npos) return std::nullopt;
-        pieces[i] = i < 2 ? text.substr(0, dash) : text;
-        if (i < 2) text.remove_prefix(dash + 1);
-    }
-    const auto year = leadingNumber(pieces[0]), month = leadingNumber(pieces[1]), day = leadingNumber(pieces[2]);
-    if (!year || !month || !day) return std::nullopt;
+// The day of a "ciCreateTime": text that begins "yyyy-MM-dd" (a time may follow, not another
+// digit); nothing for any other shape.
+std::optional<EntryDay> entryDay(const nlohmann::json& created) {
+    if (!created.is_string()) return std::nullopt;
+    const std::string_view text = created.get_ref<const std::string&>();
+    const auto year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
+    if (text.size() > 10 && isDigit(text[10])) return std::nullopt;
     return EntryDay{*year, *month, *day};
 }
 
-int32_t runLength(const nlohmann::json& entry) {
-    const int64_t value = fnd::json::integer(entry, "ciContinuousNumber");
-    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+// The run length of a "ciContinuousNumber": a whole JSON number from 0 to the 32-bit limit;
+// nothing for any other value.
+std::optional<int32_t> runLength(const nlohmann::json& run) {
+    if (run.is_number_unsigned()) {
+        const uint64_t value = run.get<uint64_t>();
+        if (value <= uint64_t(std::numeric_limits<int32_t>::max())) return int32_t(value);
+    } else if (run.is_number_integer()) {
+        const int64_t value = run.get<int64_t>();
+        if (value >= 0 && value <= std::numeric_limits<int32_t>::max()) return int32_t(value);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -96,8 +103,11 @@ void SignViewController::showCheckIn(const nlohmann::json& reply) {
     }
     dataModel_ = BaseModel::initContentWithDic<SignDayModel>(fnd::json::field(reply, "returnResult"));
     // A picture argument gives the toast its multi-line label.
-    if (!dataModel_->signedInBefore())
-        Common::showHUDWithTitle(congratulationText(*dataModel_), gfx::Image::named("beans"), 0, 1);
+    if (!dataModel_->signedInBefore()) {
+        auto toast = Common::showHUDWithTitle(congratulationText(*dataModel_), gfx::Image::named("beans"), 0, 1);
+        // Its lines lie over the calendar's digits: an opaque panel lets none of them through.
+        if (toast) toast->box()->setBackgroundColor(gfx::Color::black());
+    }
     dayModelArr_ = loadCurrentMonthArr();
     calendarCollectionView_->reloadData();
 }
@@ -140,20 +150,25 @@ void SignViewController::calculateDaysInCurrentMonthWithDate(fnd::Date date, con
     const fnd::Calendar calendar = NSDate_WQCalendarLogic::currentCalendar();
     const fnd::DateComponents today = calendar.components(date);
     const int length = calendar.numberOfDaysInMonth(date);
-    const nlohmann::json entries = fnd::json::array(checkInList);
+    const size_t firstDay = array.size();
     for (int day = 1; day <= length; ++day) {
         DayModel model = DayModel::calendarDayWithYear(uint64_t(today.year), uint64_t(today.month), uint64_t(day));
-        for (const auto& entry : entries) {
-            const std::string created = fnd::json::text(entry, "ciCreateTime");
-            const auto signedOn = entryDay(created);
-            if (!signedOn || signedOn->year != today.year || signedOn->month != today.month || signedOn->day != day)
-                continue;
-            model.resultCount = runLength(entry);
-            model.ciContinuousNumber = model.resultCount;
-            model.ciCreateTime = created;
-        }
         model.style = day == today.day ? DayModel::Today : DayModel::Ordinary;
         array.push_back(model);
+    }
+    // One pass over the list: each well-formed entry of this month marks its day; a later
+    // entry of a day overrides an earlier one.
+    for (const auto& entry : fnd::json::array(checkInList)) {
+        const nlohmann::json& created = fnd::json::field(entry, "ciCreateTime");
+        const auto signedOn = entryDay(created);
+        const auto run = runLength(fnd::json::field(entry, "ciContinuousNumber"));
+        if (!signedOn || !run || signedOn->year != today.year || signedOn->month != today.month ||
+            signedOn->day < 1 || signedOn->day > length)
+            continue;
+        DayModel& model = array[firstDay + size_t(signedOn->day - 1)];
+        model.resultCount = *run;
+        model.ciContinuousNumber = *run;
+        model.ciCreateTime = created.get<std::string>();
     }
 }
 

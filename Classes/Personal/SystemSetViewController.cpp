@@ -14,9 +14,7 @@ constexpr int kNoticesOn = 2;
 
 void SystemSetViewController::viewDidLoad() {
     view()->setBackgroundColor(gfx::Color::whiteColor());
-    auto title = Common::doMyNavigation("通知管理");
-    title->setFrame({{0, 0}, {70, 30}});
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation("通知管理", {70, 30}));
 
     tableView_ = ui::TableView::create(ui::Screen::bounds(), ui::TableViewStyle::Grouped);
     const double barBottom = ui::Screen::statusBarHeight + ui::Screen::navigationBarHeight;

@@ -64,22 +64,41 @@ void TCListViewController::AddRequestNetwork(int64_t id) {
                       {"accountToken", defaults.stringForKey("aToken")},
                       {idKey, id}},
                      [weak = weakSelf<TCListViewController>(), request](const nlohmann::json& reply) {
-                         auto self = weak.lock();
-                         // A newer request is out: its reply is the one to show.
-                         if (self && request == self->latestRequest_) self->showRanking(reply);
+                         if (auto self = weak.lock()) self->showReply(request, reply);
                      },
-                     nullptr);
+                     [weak = weakSelf<TCListViewController>(), request](const net::Error&) {
+                         auto self = weak.lock();
+                         if (self && request == self->latestRequest_) self->keepShownRanking();
+                     });
 }
 
-void TCListViewController::showRanking(const nlohmann::json& reply) {
-    if (!TCHttpTool::succeeded(reply)) return;
+void TCListViewController::showReply(uint64_t request, const nlohmann::json& reply) {
+    if (TCHttpTool::succeeded(reply)) {
+        // A newer request's rows already shown stay.
+        if (request > shownRequest_) showRanking(request, reply);
+        return;
+    }
+    // An older request's refusal says nothing while a newer one is out.
+    if (request != latestRequest_) return;
+    keepShownRanking();
+    const std::string msg = fnd::json::text(reply, "msg");
+    if (!msg.empty()) Common::showHUDWithTitle(msg, gfx::Image(), 0, 1);
+}
+
+void TCListViewController::showRanking(uint64_t request, const nlohmann::json& reply) {
     const nlohmann::json& result = fnd::json::field(reply, "returnResult");
-    setNavtitview(fnd::json::text(result, "schoolName"));
+    shownRequest_ = request;
+    shownSchoolName_ = fnd::json::text(result, "schoolName");
+    setNavtitview(shownSchoolName_);
     std::vector<TCTeacherModel> teachers;
     for (const auto& entry : fnd::json::array(result, "teacherSortList"))
         teachers.push_back(TCTeacherModel::teacherModelWithDict(entry));
     mutabArrList_ = std::move(teachers);
     tableView_->reloadData();
+}
+
+void TCListViewController::keepShownRanking() {
+    if (shownRequest_ > 0) setNavtitview(shownSchoolName_);
 }
 
 void TCListViewController::setNavtitview(const std::string& text) {
@@ -112,9 +131,7 @@ void TCListViewController::setNavtitview(const std::string& text) {
 }
 
 void TCListViewController::titlelable(const std::string& text) {
-    auto title = Common::doMyNavigation(text);
-    title->setFrame({{0, 0}, {70, 30}});
-    navigationItem().setTitleView(title);
+    navigationItem().setTitleView(Common::doMyNavigation(text, {70, 30}));
 }
 
 void TCListViewController::centerBtnClick() {

@@ -3,8 +3,10 @@
 // sorts them, under the kindergarten's name. A manager ranks the kindergarten last chosen
 // through the class home tab's chooser (and is sent to the kindergarten chooser while there
 // is none); the title's arrow reopens the chooser, whose choice is ranked for this visit. An
-// administrator ranks its own kindergarten, a teacher the teacher's. Only the reply of the
-// latest request is shown: an earlier request's late reply never replaces the user's choice.
+// administrator ranks its own kindergarten, a teacher the teacher's. A good reply is shown
+// unless a newer request's good reply already is: an earlier request's late reply never
+// replaces the user's choice. A refusal or failure of the latest request leaves the rows shown
+// (and their kindergarten's name in the title); a refusal shows its "msg".
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +59,10 @@ protected:
 
 private:
     void addTableView();
-    void showRanking(const nlohmann::json& reply);
+    void showReply(uint64_t request, const nlohmann::json& reply);
+    void showRanking(uint64_t request, const nlohmann::json& reply);
+    // The latest request was refused or failed: the title names the rows shown again.
+    void keepShownRanking();
 
     std::vector<TCTeacherModel> mutabArrList_;
     std::shared_ptr<ui::TableView> tableView_;
@@ -66,4 +71,6 @@ private:
     std::weak_ptr<ui::Label> centerLab_;
     std::weak_ptr<ui::ImageView> cenImageV_;
     uint64_t latestRequest_ = 0;
+    uint64_t shownRequest_ = 0;  // whose rows are shown; 0 before any good reply
+    std::string shownSchoolName_;
 };

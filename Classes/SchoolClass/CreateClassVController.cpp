@@ -83,12 +83,13 @@ std::shared_ptr<ui::View> CreateClassVController::makeDateSheet(const std::share
 
     auto sheet = ui::View::create({{0, screen.height - kSheetHeight}, {screen.width, kSheetHeight}});
     sheet->setBackgroundColor(gfx::Color::whiteColor());
-    auto toolbar = ui::View::create({{0, 0}, {320, 44}});
+    // The bar spans the screen right above the wheels: "取消" on the left, "确定" on the right.
+    auto toolbar = ui::View::create({{0, 0}, {screen.width, 44}});
     toolbar->setBackgroundColor(gfx::Color::rgb255(247, 247, 247));
     auto cancel = ui::Button::create({{0, 0}, {60, 44}});
     cancel->setTitle("取消");
     cancel->setTitleColor(gfx::Color::rgb255(0, 122, 255));
-    auto confirm = ui::Button::create({{260, 0}, {60, 44}});
+    auto confirm = ui::Button::create({{screen.width - 60, 0}, {60, 44}});
     confirm->setTitle("确定");
     confirm->setTitleColor(gfx::Color::rgb255(0, 122, 255));
     toolbar->addSubview(cancel);
@@ -119,13 +120,24 @@ bool CreateClassVController::isDateField(const ui::TextField& field) const {
 }
 
 void CreateClassVController::textFieldDidBeginEditing(ui::TextField& field) {
-    if (&field == startTimeTF.get()) startSheet_->setHidden(false);
-    if (&field == endTimeTF.get()) endSheet_->setHidden(false);
+    if (&field == startTimeTF.get()) showDateSheet(*startSheet_, kStart);
+    if (&field == endTimeTF.get()) showDateSheet(*endSheet_, kEnd);
 }
 
 void CreateClassVController::textFieldDidEndEditing(ui::TextField& field) {
-    if (&field == startTimeTF.get()) startSheet_->setHidden(true);
-    if (&field == endTimeTF.get()) endSheet_->setHidden(true);
+    if (!isDateField(field)) return;
+    startSheet_->setHidden(true);
+    endSheet_->setHidden(true);
+    tableView_->setContentInset({tableView_->contentInset().top, 0, 0, 0});
+    tableView_->setContentOffset(offsetBeforeSheet_);
+}
+
+void CreateClassVController::showDateSheet(ui::View& sheet, int row) {
+    sheet.setHidden(false);
+    // The row being dated scrolls into sight above the sheet, and back when the sheet goes.
+    offsetBeforeSheet_ = tableView_->contentOffset();
+    tableView_->setContentInset({tableView_->contentInset().top, 0, kSheetHeight, 0});
+    tableView_->scrollToRowAtIndexPath({1, row}, ui::TableViewScrollPosition::None, false);
 }
 
 bool CreateClassVController::shouldChangeCharacters(ui::TextField& field, ui::TextRange, const std::string&) {

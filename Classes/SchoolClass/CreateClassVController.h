@@ -83,10 +83,13 @@ private:
     std::shared_ptr<ui::View> makeDateSheet(const std::shared_ptr<ui::DatePicker>& picker,
                                             const std::shared_ptr<ui::TextField>& field);
     bool isDateField(const ui::TextField& field) const;
+    // Shows a date sheet with the table's `row` of section 1 above it.
+    void showDateSheet(ui::View& sheet, int row);
     void requestInstitution();
     void showInstitution(const nlohmann::json& reply);
     void push(const std::shared_ptr<ui::ViewController>& screen);
 
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> startSheet_, endSheet_;
+    gfx::Point offsetBeforeSheet_;
 };

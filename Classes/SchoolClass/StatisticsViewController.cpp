@@ -85,6 +85,17 @@ std::optional<double> secondsOfDay(const std::string& time) {
     return parsed->timeIntervalSince(*midnight);
 }
 
+// The second part of a day's status: "已结课" on a day that is not today; today, where the
+// clock ("HHmmss" as a number) stands against the lesson's start and end.
+std::string lessonState(const nlohmann::json& day) {
+    if (fnd::json::text(valueOf(day, "regcCurrDate")) != todayText()) return "已结课";
+    auto clock = [](const std::string& time) { return fnd::text::integerValue(fnd::text::replaceAll(time, ":", "")); };
+    const int64_t now = fnd::text::integerValue(fnd::DateFormatter::format(fnd::Date::now(), "HHmmss"));
+    const int64_t start = clock(timeOrMidnight(valueOf(day, "startTime")));
+    const int64_t end = clock(timeOrMidnight(valueOf(day, "endTime")));
+    return now < start ? "未上课" : now > end ? "已下课" : "上课中";
+}
+
 }  // namespace
 
 StatisticsViewController::~StatisticsViewController() {
@@ -270,19 +281,11 @@ void StatisticsViewController::buildWeekStrip(ui::View& page, double width) {
         status = "今日无课";
     } else if (fnd::json::integer(registered) == 0) {
         status = "还未上课";
-    } else if (fnd::json::text(valueOf(day, "regcCurrDate")) != todayText()) {
-        status = "非全勤|已结课";
     } else {
+        // The counts decide the first part on any day, past days included.
         const std::string attendance =
             fnd::json::integer(present) < fnd::json::integer(registered) ? "非全勤" : "全勤";
-        auto clock = [](const std::string& time) {
-            return fnd::text::integerValue(fnd::text::replaceAll(time, ":", ""));
-        };
-        const int64_t now = fnd::text::integerValue(fnd::DateFormatter::format(fnd::Date::now(), "HHmmss"));
-        const int64_t start = clock(timeOrMidnight(valueOf(day, "startTime")));
-        const int64_t end = clock(timeOrMidnight(valueOf(day, "endTime")));
-        const std::string lesson = now < start ? "未上课" : now > end ? "已下课" : "上课中";
-        status = attendance + "|" + lesson;
+        status = attendance + "|" + lessonState(day);
     }
     page.addSubview(makeLabel({{(width - 200) / 2, 100}, {200, 80}}, figure(present, "0"), 50, kGrey));
     page.addSubview(makeLabel({{(width - 200) / 2, 150}, {200, 70}}, status, 18, kGrey));

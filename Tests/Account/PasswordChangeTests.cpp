@@ -2,6 +2,8 @@
 
 #include "Classes/Account/NickNameViewController.h"
 #include "Classes/Account/PasswordChangeViewController.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Renderer.h"
 #include "Tests/Account/AccountTestSupport.h"
 
 using accounttest::toast;
@@ -57,6 +59,51 @@ TEST_F(PasswordChange, ChecksRunInOrderBeforeSending) {
         app.advance(2);
     }
     EXPECT_EQ(app.server.count("modifyPassword"), 0);
+}
+
+// All three passwords are drawn masked, and the three labels start at one column.
+TEST_F(PasswordChange, EveryPasswordIsMaskedAndTheLabelsLineUp) {
+    open(true);
+    const std::pair<const char*, const char*> rows[] = {
+        {"原密码", "old123"}, {"新密码", "newpass"}, {"密码验证", "newpass"}};
+    auto labelOf = [&](const std::string& text) {
+        return app.ui.find([&](const ui::View& v) {
+            auto label = dynamic_cast<const ui::Label*>(&v);
+            return label && label->text() == text;
+        });
+    };
+    auto fieldBeside = [&](const std::shared_ptr<ui::View>& label) -> std::shared_ptr<ui::TextField> {
+        if (!label) return nullptr;
+        for (const auto& sibling : label->superview()->subviews())
+            if (auto field = std::dynamic_pointer_cast<ui::TextField>(sibling)) return field;
+        return nullptr;
+    };
+    for (const auto& [name, typed] : rows) ASSERT_TRUE(app.ui.type(fieldBeside(labelOf(name)), typed)) << name;
+    app.ui.layout();
+    const gfx::Image shot = ui::Renderer::render(app.window(), 1.0);
+    std::vector<int> firstInk;
+    for (const auto& [name, typed] : rows) {
+        SCOPED_TRACE(name);
+        auto label = labelOf(name);
+        ASSERT_TRUE(label);
+        auto field = fieldBeside(label);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), typed);
+        EXPECT_EQ(field->displayedText().find(typed), std::string::npos);
+        const gfx::Rect frame = label->convertRectTo(label->bounds(), app.window().get());
+        int column = -1;
+        for (int x = int(frame.minX()); x < int(frame.maxX()) && column < 0; ++x)
+            for (int y = int(frame.minY()); y < int(frame.maxY()); ++y)
+                if (const gfx::Color c = shot.pixel(x, y); c.r + c.g + c.b < 1.5) {
+                    column = x;
+                    break;
+                }
+        firstInk.push_back(column);
+    }
+    ASSERT_EQ(firstInk.size(), 3u);
+    EXPECT_GE(firstInk[0], 0);
+    EXPECT_NEAR(firstInk[2], firstInk[0], 2);
+    EXPECT_NEAR(firstInk[1], firstInk[0], 2);
 }
 
 TEST_F(PasswordChange, SuccessStoresTheNewTokenThatSignsTheNextRequest) {

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <chrono>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +100,7 @@ TEST(SignOut, EachFormClearsWhatItOwnsAndAlwaysForgetsTheMessagingSession) {
 TEST(SignOut, LogoutTellsTheServerAndRemovesTheNoticeSwitch) {
     AppHarness app;
     app.signInAs(Role::Teacher);
-    app.server.reply("accountLogout", {{"result", 0}, {"errorCode", 99}});
+    app.server.reply("accountLogout", {{"result", 1}});
     app.defaults().setInteger(1, "vibration");
     app.defaults().setString("园", "scoolName");
     SignOut::logoutForm();
@@ -108,6 +110,48 @@ TEST(SignOut, LogoutTellsTheServerAndRemovesTheNoticeSwitch) {
     EXPECT_EQ(app.server.last("accountLogout").form.at("accountToken"), "token-100");
     EXPECT_FALSE(app.defaults().hasKey("vibration"));
     EXPECT_TRUE(app.defaults().hasKey("scoolName"));
-    // its reply is not read: no expired-sign-in toast after a logout
+    EXPECT_EQ(app.rootClassName(), "LogAndRegViewController");
     EXPECT_EQ(app.ui.toastText(), std::nullopt);
+}
+
+// The logout's answer is read by TCHttpTool: "errorCode" 99 runs the short form, which shows
+// the start screen once more with its toast; once someone has signed in again, it is dropped.
+TEST(SignOut, TheLogoutsExpiryAnswerRunsTheShortFormUnlessSomeoneSignedInSince) {
+    const nlohmann::json expired = {{"result", 0}, {"errorCode", 99}};
+    {
+        SCOPED_TRACE("still signed out");
+        AppHarness app;
+        app.signInAs(Role::Teacher);
+        app.server.reply("accountLogout", expired);
+        SignOut::logoutForm();
+        app.runUntilIdle();
+        ASSERT_EQ(app.server.count("accountLogout"), 1);
+        EXPECT_EQ(app.server.last("accountLogout").form.at("accountToken"), "token-100");
+        EXPECT_EQ(app.rootClassName(), "LogAndRegViewController");
+        EXPECT_EQ(app.ui.toastText().value_or(""), SignOut::kExpiredText);
+        for (const char* key : {"aToken", "aRongToken", "TCClassesID1"}) EXPECT_FALSE(app.defaults().hasKey(key)) << key;
+    }
+    {
+        SCOPED_TRACE("signed in again");
+        AppHarness app;
+        app.signInAs(Role::Teacher);
+        // The server holds its answer until the next account has signed in.
+        auto arrived = std::make_shared<std::promise<void>>();
+        std::future<void> arrival = arrived->get_future();
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        app.server.replyBy("accountLogout", [arrived, released, expired](const support::RecordedRequest&) {
+            arrived->set_value();
+            released.wait();
+            return support::ScriptedReply::json(expired);
+        });
+        SignOut::logoutForm();
+        arrival.wait_for(std::chrono::seconds(10));
+        Common::saveUserData(app.loginReply(Role::Manager));  // the login of the next account
+        release.set_value();
+        app.runUntilIdle();
+        EXPECT_EQ(app.server.count("accountLogout"), 1);
+        EXPECT_EQ(app.defaults().stringForKey("aToken"), "token-300");
+        EXPECT_EQ(app.ui.toastText(), std::nullopt);
+    }
 }

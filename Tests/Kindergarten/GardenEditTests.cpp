@@ -2,6 +2,8 @@
 // "updateSchool", the new record handed back, refusals, one change at a time, and the region
 // picker with columns that have no rows.
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "Classes/Kindergarten/GardenInfoVController.h"
@@ -42,6 +44,19 @@ std::shared_ptr<GardenInfoVController> openDetails(AppHarness& app) {
 
 const std::pair<std::string, std::string> kId{"accountId", "300"}, kToken{"accountToken", "token-300"},
     kSchool{"schoolId", "102"};
+
+// The address screen of the record with this "locationList" reply: its row shows the picker,
+// and "确认" is pressed on the untouched wheels.
+std::shared_ptr<changAreaVController> confirmUntouchedWheels(AppHarness& app, const nlohmann::json& locations) {
+    openDetails(app);
+    app.server.reply("locationList", locations);
+    if (!app.ui.tap("园所地址")) return nullptr;
+    app.runUntilIdle();
+    auto area = visible<changAreaVController>(app);
+    if (!area || !app.ui.tap("园所地址") || !app.ui.tap("确认")) return nullptr;
+    app.runUntilIdle();
+    return area;
+}
 
 void tapModify(AppHarness& app) {
     ASSERT_TRUE(app.ui.tap("修改"));
@@ -150,19 +165,26 @@ TEST(GardenDetails, AddressPickerTakesRowsAndLeavesEmptyLevelsUnchosen) {
     EXPECT_EQ(fieldsOf(app.server.last("locationList")), (FieldList{kId, kToken}));
     EXPECT_TRUE(picker->bgView->isHidden());
 
-    // Nothing chosen yet: "修改" sends nothing.
+    // Nothing chosen yet: "修改" asks for a region and sends nothing.
     tapModify(app);
+    EXPECT_EQ(app.ui.toastText().value_or(""), "请选择省市区");
     EXPECT_EQ(app.server.count("updateSchool"), 0);
+    app.advance(1.5);
 
-    // The row shows the panel; "确认" untouched takes the first province, city and district.
+    // The row shows the panel with the wheels on the kindergarten's own region, so "确认"
+    // untouched keeps it.
     ASSERT_TRUE(app.ui.tap("园所地址"));
     app.runUntilIdle();
     EXPECT_FALSE(picker->bgView->isHidden());
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(picker->pickV->titleForRow(picker->pickV->selectedRowInComponent(column), column),
+                  (std::array<const char*, 3>{"广东省", "广州市", "天河区"})[size_t(column)]);
     app.screenshot("garden-region-picker");
     ASSERT_TRUE(app.ui.tap("确认"));
     app.runUntilIdle();
     EXPECT_TRUE(picker->bgView->isHidden());
-    EXPECT_TRUE(app.ui.shows("广东省深圳市南山区"));
+    EXPECT_TRUE(app.ui.shows("广东省广州市天河区"));
+    EXPECT_EQ(picker->quID, "440106");
 
     // Another province without cities: its city and district stay unchosen, and nothing is sent.
     ASSERT_TRUE(app.ui.tap("园所地址"));
@@ -176,7 +198,9 @@ TEST(GardenDetails, AddressPickerTakesRowsAndLeavesEmptyLevelsUnchosen) {
         ASSERT_TRUE(app.ui.tap("确认"));
         app.runUntilIdle();
         tapModify(app);
+        EXPECT_EQ(app.ui.toastText().value_or(""), "请选择省市区");
         EXPECT_EQ(app.server.count("updateSchool"), 0);
+        app.advance(1.5);
         ASSERT_TRUE(app.ui.tap("园所地址"));
     }
 
@@ -202,6 +226,40 @@ TEST(GardenDetails, AddressPickerTakesRowsAndLeavesEmptyLevelsUnchosen) {
     EXPECT_EQ(info->nameStr(), "彩虹幼儿园");  // only the address row is derived again
 }
 
+// A row whose id is missing, null, an object, a list or empty cannot be chosen, at any level:
+// "确认" leaves the region unchosen and "修改" sends nothing.
+TEST(GardenDetails, ARegionRowWithoutAUsableIdCannotBeChosen) {
+    struct Case {
+        const char* shape;
+        const char* key;  // the level whose id is bad
+        nlohmann::json id;
+    };
+    const Case cases[] = {{"missing", "provId", nullptr},
+                          {"null", "cityId", nullptr},
+                          {"object", "distId", nlohmann::json::object({{"id", 440106}})},
+                          {"list", "provId", nlohmann::json::array({44})},
+                          {"empty text", "distId", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const nlohmann::json district = {{"distId", 440106}, {"distName", "天河区"}};
+        const nlohmann::json city = {
+            {"cityId", 4401}, {"cityName", "广州市"}, {"distinctList", nlohmann::json::array({district})}};
+        nlohmann::json province = {{"provId", 44}, {"provName", "广东省"}, {"cityList", nlohmann::json::array({city})}};
+        nlohmann::json& row = std::string(c.key) == "provId" ? province
+                              : std::string(c.key) == "cityId" ? province["cityList"][0]
+                                                               : province["cityList"][0]["distinctList"][0];
+        if (std::string(c.shape) == "missing") row.erase(c.key);
+        else row[c.key] = c.id;
+        AppHarness app;
+        auto area = confirmUntouchedWheels(app, ok(nlohmann::json::array({province})));
+        ASSERT_TRUE(area);
+        EXPECT_FALSE(area->regionPicker()->hasRegion());
+        tapModify(app);
+        EXPECT_EQ(app.ui.toastText().value_or(""), "请选择省市区");
+        EXPECT_EQ(app.server.count("updateSchool"), 0);
+    }
+}
+
 TEST(GardenDetails, AnEditLeftBeforeItsReplyStillUpdatesTheDetails) {
     AppHarness app;
     auto info = openDetails(app);
@@ -224,15 +282,8 @@ TEST(GardenDetails, LocationListsThatAreNotListsLeaveThePickerEmpty) {
     for (const auto& reply : {nlohmann::json{{"result", 1}, {"returnResult", {{"provId", 44}}}},
                               nlohmann::json{{"result", 0}, {"msg", "失败"}}}) {
         AppHarness app;
-        openDetails(app);
-        app.server.reply("locationList", reply);
-        ASSERT_TRUE(app.ui.tap("园所地址"));
-        app.runUntilIdle();
-        auto area = visible<changAreaVController>(app);
+        auto area = confirmUntouchedWheels(app, reply);
         ASSERT_TRUE(area);
-        ASSERT_TRUE(app.ui.tap("园所地址"));
-        ASSERT_TRUE(app.ui.tap("确认"));
-        app.runUntilIdle();
         EXPECT_EQ(area->regionPicker()->pickV->numberOfRowsInComponent(0), 0);
         EXPECT_FALSE(area->regionPicker()->shengID.has_value());
         EXPECT_EQ(area->areaStr(), "");

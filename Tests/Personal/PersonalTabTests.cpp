@@ -11,6 +11,7 @@
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Messaging/Client.h"
 #include "Platform/UI/AlertView.h"
+#include "Platform/UI/Screen.h"
 #include "Tests/Personal/PersonalSupport.h"
 
 using namespace personal;
@@ -103,6 +104,32 @@ TEST(PersonalTab, PointsAndRowsKeepTheirLastValuesThroughFailuresAndRefusals) {
     EXPECT_EQ(app.ui.toastText().value_or(""), "账号异常");
     EXPECT_EQ(tab->lable1Text(), "0");
     EXPECT_EQ(roleRowNames(*tab).size(), 4u);
+}
+
+// The header's public ID and the titles of the notification settings and the points are
+// drawn whole: their labels grow to the text where the screen has room.
+TEST(PersonalTab, HeaderAndTitlesAreNotCutShort) {
+    AppHarness app;
+    app.signInAs(Role::Manager);
+    app.defaults().setString("zhaomin520", "aUsername");
+    app.server.reply("getAccountInfo", ok(accountInfo({{"isManager", 1}})));
+    ASSERT_TRUE(openPersonalTab(app));
+    app.ui.layout();
+    auto publicId = labelShowing(app, "Zorbel号:zhaomin520");
+    ASSERT_TRUE(publicId);
+    EXPECT_TRUE(drawsWholeText(publicId));
+    EXPECT_LE(publicId->convertRectTo(publicId->bounds(), app.window().get()).maxX(), ui::Screen::size().width);
+
+    for (const auto& [row, title] : {std::pair{"系统设置", "通知管理"}, std::pair{"Zorbel豆", "我的Zorbel豆"}}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(app.ui.tap(row));
+        app.runUntilIdle();
+        app.ui.layout();
+        EXPECT_TRUE(drawsWholeText(labelShowing(app, title)));
+        ASSERT_TRUE(app.ui.tapBack());
+        app.runUntilIdle();
+        app.ui.layout();
+    }
 }
 
 TEST(PersonalTab, LogoutAsksFirstThenTellsTheServerAndEndsTheSignIn) {

@@ -40,6 +40,47 @@ const nlohmann::json kSchools = ok(
       {"schoolList", {{{"schId", 101}, {"schName", "阳光幼儿园"}, {"schProvinceId", 44}},
                       {{"schId", 102}, {"schName", "彩虹幼儿园"}, {"schProvinceId", 44}}}}}});
 
+// A reply the stand-in server holds back until the test releases it; released at the latest
+// when the test ends, so that the server never waits for ever.
+struct HeldReply {
+    std::promise<void> promise;
+    std::shared_future<void> future = promise.get_future().share();
+    bool released = false;
+    void release() {
+        if (!released) promise.set_value();
+        released = true;
+    }
+    ~HeldReply() { release(); }
+};
+
+// A manager whose class chooser last chose 阳光幼儿园 (101) opens the ranking.
+std::shared_ptr<TCListViewController> openAsManagerOfSunshine(AppHarness& app) {
+    auto& d = app.defaults();
+    d.setString("HaveClicked", "TCClickKindergarten");
+    d.setInteger(101, "TCSchIdValue");
+    d.setString("阳光幼儿园", "TCRecordKindergarten");
+    app.server.reply("mySchool", kSchools);
+    app.ui.tap("更多");
+    app.ui.layout();
+    app.ui.tap("月排行榜");
+    return std::dynamic_pointer_cast<TCListViewController>(app.ui.visibleViewController());
+}
+
+// The title's chooser: 广东省, then 彩虹幼儿园 (102).
+void chooseRainbow(AppHarness& app, TCListViewController& screen) {
+    auto shows = [&](const char* text) {
+        return app.runUntil([&] {
+            app.ui.layout();
+            return app.ui.shows(text);
+        });
+    };
+    ASSERT_TRUE(app.ui.tap(screen.centerBtn()));
+    ASSERT_TRUE(shows("广东省"));
+    app.ui.tap("广东省");
+    ASSERT_TRUE(shows("彩虹幼儿园"));
+    ASSERT_TRUE(app.ui.tap("彩虹幼儿园"));
+}
+
 std::vector<std::string> names(TCListViewController& screen) {
     std::vector<std::string> out;
     for (const auto& model : screen.mutabArrList()) out.push_back(model.aUsername);
@@ -145,42 +186,22 @@ TEST(MonthlyRanking, TeachersAndAdministratorsRankTheirKindergarten) {
 TEST(MonthlyRanking, AManagersChoiceIsNeverReplacedByAnEarlierLateReply) {
     AppHarness app;
     app.signInAs(Role::Manager);
-    auto& d = app.defaults();
-    d.setString("HaveClicked", "TCClickKindergarten");
-    d.setInteger(101, "TCSchIdValue");
-    d.setString("阳光幼儿园", "TCRecordKindergarten");
-    app.server.reply("mySchool", kSchools);
     // The first request's reply is held back until the user's choice has been answered.
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
+    HeldReply first;
     auto answered = std::make_shared<std::atomic<int>>(0);
-    app.server.replyBy("rankingList", [released, answered](const support::RecordedRequest&) {
+    app.server.replyBy("rankingList", [held = first.future, answered](const support::RecordedRequest&) {
         if ((*answered)++ == 0) {
-            released.wait();
+            held.wait();
             return support::ScriptedReply::json(ranking("阳光幼儿园", 5));
         }
         return support::ScriptedReply::json(ranking("彩虹幼儿园", 2));
     });
-    app.ui.tap("更多");
-    app.ui.layout();
-    app.ui.tap("月排行榜");
-    auto screen = visible<TCListViewController>(app);
+    auto screen = openAsManagerOfSunshine(app);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->centerLab()->text(), "阳光幼儿园");  // the stored kindergarten, with the arrow
-
-    auto shows = [&](const char* text) {
-        return app.runUntil([&] {
-            app.ui.layout();
-            return app.ui.shows(text);
-        });
-    };
-    ASSERT_TRUE(app.ui.tap(screen->centerBtn()));
-    ASSERT_TRUE(shows("广东省"));
-    app.ui.tap("广东省");
-    ASSERT_TRUE(shows("彩虹幼儿园"));
-    ASSERT_TRUE(app.ui.tap("彩虹幼儿园"));
+    chooseRainbow(app, *screen);
     ASSERT_TRUE(app.runUntil([&] { return screen->mutabArrList().size() == 2; }));
-    release.set_value();
+    first.release();
     app.runUntilIdle();
 
     ASSERT_EQ(app.server.count("rankingList"), 2);
@@ -190,18 +211,60 @@ TEST(MonthlyRanking, AManagersChoiceIsNeverReplacedByAnEarlierLateReply) {
     EXPECT_EQ(screen->centerLab()->text(), "彩虹幼儿园");
     EXPECT_EQ(names(*screen), (std::vector<std::string>{"t1", "t2"}));
     // The chooser's choice stays this visit's: the stored one is unchanged.
-    EXPECT_EQ(d.integerForKey("TCSchIdValue"), 101);
+    EXPECT_EQ(app.defaults().integerForKey("TCSchIdValue"), 101);
 
-    // A refusal and an empty list.
-    app.server.reply("rankingList", refused("无权限"));
-    screen->AddRequestNetwork(102);
-    app.runUntilIdle();
-    EXPECT_EQ(names(*screen).size(), 2u);
-    EXPECT_EQ(app.ui.toastText(), std::nullopt);
+    // A refusal shows its "msg" (none without one), a failure nothing; the rows stay. Then an
+    // empty list.
+    struct Outcome {
+        support::ScriptedReply reply;
+        std::optional<std::string> toast;
+    };
+    const Outcome outcomes[] = {{support::ScriptedReply::json(refused("无权限")), "无权限"},
+                                {support::ScriptedReply::json({{"result", 0}}), std::nullopt},
+                                {support::ScriptedReply::status(500), std::nullopt}};
+    for (const Outcome& outcome : outcomes) {
+        app.advance(1.5);
+        app.server.reply("rankingList", outcome.reply);
+        screen->AddRequestNetwork(102);
+        app.runUntilIdle();
+        EXPECT_EQ(names(*screen).size(), 2u);
+        EXPECT_EQ(app.ui.toastText(), outcome.toast);
+    }
     app.server.reply("rankingList", ranking("彩虹幼儿园", 0));
     screen->AddRequestNetwork(102);
     app.runUntilIdle();
     EXPECT_TRUE(screen->mutabArrList().empty());
+}
+
+// The first request's good reply comes while the choice's request is out, and that one is
+// refused: the good rows are shown and stay, under their own kindergarten's name.
+TEST(MonthlyRanking, ARefusalAfterAGoodReplyKeepsItsRows) {
+    AppHarness app;
+    app.signInAs(Role::Manager);
+    HeldReply first, second;
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    app.server.replyBy("rankingList", [first = first.future, second = second.future,
+                                       answered](const support::RecordedRequest&) {
+        if ((*answered)++ == 0) {
+            first.wait();
+            return support::ScriptedReply::json(ranking("阳光幼儿园", 5));
+        }
+        second.wait();
+        return support::ScriptedReply::json(refused("该园所暂无排行"));
+    });
+    auto screen = openAsManagerOfSunshine(app);
+    ASSERT_TRUE(screen);
+    chooseRainbow(app, *screen);  // the choice's request is out from here on
+
+    first.release();
+    app.runUntil([&] { return !screen->mutabArrList().empty(); });
+    second.release();
+    ASSERT_TRUE(app.runUntil([&] { return app.ui.toastText().has_value(); }));
+    app.runUntilIdle();
+    EXPECT_EQ(app.server.count("rankingList"), 2);
+    EXPECT_EQ(app.ui.toastText(), "该园所暂无排行");
+    EXPECT_EQ(names(*screen).size(), 5u);
+    EXPECT_EQ(screen->centerLab()->text(), "阳光幼儿园");
 }
 
 TEST(MonthlyRanking, AManagerWithoutAChosenKindergartenIsSentToTheChooser) {

@@ -91,17 +91,33 @@ struct FeedbackFixture : ::testing::Test {
     }
 };
 
-TEST_F(FeedbackFixture, TheHintAloneOrNothingIsNotSent) {
+TEST_F(FeedbackFixture, TheGreyHintGoesAtTheFirstCharacterAndIsNeverSent) {
     EXPECT_FALSE(screen->hidesBottomBarWhenPushed);  // the tab bar stays
-    EXPECT_EQ(screen->contTF()->text(), FeedbackVController::kHint);
+    auto text = screen->contTF();
+    EXPECT_EQ(text->text(), "");
+    auto hint = labelShowing(app, FeedbackVController::kHint);  // grey, not the text's black
+    ASSERT_TRUE(hint);
+    EXPECT_NE(hint->textColor(), text->textColor());
+    // The hint alone, nothing or blanks are no feedback.
     submit();
     EXPECT_EQ(app.ui.toastText().value_or(""), "请输入您的意见");
-    app.ui.clearText(screen->contTF());
-    app.ui.type(screen->contTF(), "  ");
     app.advance(1.5);
+    ASSERT_TRUE(app.ui.type(text, "  "));
+    EXPECT_FALSE(app.ui.shows(FeedbackVController::kHint));
     submit();
     EXPECT_EQ(app.ui.toastText().value_or(""), "请输入您的意见");
     EXPECT_EQ(app.server.count("accountReward"), 0);
+    app.ui.clearText(text);
+    EXPECT_TRUE(app.ui.shows(FeedbackVController::kHint));
+
+    // What the user types is what the server receives.
+    app.advance(1.5);
+    ASSERT_TRUE(app.ui.type(text, "Great app"));
+    EXPECT_FALSE(app.ui.shows(FeedbackVController::kHint));
+    app.server.reply("accountReward", ok(nlohmann::json::object()));
+    submit();
+    ASSERT_EQ(app.server.count("accountReward"), 1);
+    EXPECT_EQ(app.server.last("accountReward").form.at("content"), "Great app");
 }
 
 TEST_F(FeedbackFixture, ARefusalOrAFailureKeepsTheTextAndASuccessCloses) {

@@ -1,6 +1,8 @@
 // The daily sign-in: the month grid for a table of months, which entries mark which day, and
 // the screen against the stand-in server, rendered.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Classes/Personal/SignDayCell.h"
@@ -90,12 +92,22 @@ TEST(SignInGrid, AnEntryMarksItsDayOnlyInItsOwnYearAndMonth) {
         entry("2024-04-05 08:00:00", 9),   // the month after
         entry("2024-03-01 21:00:00", 5),   // a second entry of the 1st: the later counts
         entry("2024-02-01 08:00:00", 7),   // the 1st of another month overrides nothing
-        entry("yesterday", 4),             // no readable date
+        entry("2024-03-01 22:00:00", -1),  // a refused entry overrides nothing
+        // Shapes other than text beginning "yyyy-MM-dd" and a whole run from 0 up mark nothing.
+        entry("yesterday", 4),
         entry("2024-03", 4),
         entry(nullptr, 4),
         entry(20240306, 4),
-        entry("2024-03-07", nullptr),      // a run without a number reads 0
-        entry("2024-3-8 08:00:00", 6),     // single digits read as their numbers
+        entry("2024-3-8 08:00:00", 6),
+        entry("0002024-003-0009", 4),
+        entry("2024-03-090", 4),
+        entry("2024-03-07", nullptr),
+        entry("2024-03-10 08:00:00", -4),
+        entry("2024-03-11 08:00:00", nlohmann::json::parse("12345678901234567890")),
+        entry("2024-03-12 08:00:00", 2147483648LL),
+        entry("2024-03-13 08:00:00", 2.5),
+        entry("2024-03-14 08:00:00", "3"),
+        entry("2024-03-15 08:00:00", 2147483647),  // the largest run there is
     };
     const auto days = SignViewController::loadMonthArr(at("2024-03-02 10:00:00"), list);
     const size_t first = indexOfFirstDay(days);
@@ -104,7 +116,7 @@ TEST(SignInGrid, AnEntryMarksItsDayOnlyInItsOwnYearAndMonth) {
     std::map<uint64_t, int32_t> marked;
     for (size_t i = first; i < days.size(); ++i)
         if (days[i].resultCount) marked[days[i].day] = days[i].resultCount;
-    EXPECT_EQ(marked, (std::map<uint64_t, int32_t>{{1, 5}, {2, 3}, {8, 6}}));
+    EXPECT_EQ(marked, (std::map<uint64_t, int32_t>{{1, 5}, {2, 3}, {15, 2147483647}}));
     EXPECT_EQ(days[first + 1].style, DayModel::Today);
 }
 
@@ -179,6 +191,17 @@ TEST_F(SignScreenFixture, ANewSignInIsCongratulatedAndTheMonthIsMarked) {
     const gfx::Rect label = toast->customView()->convertRectTo(toast->customView()->bounds(), nullptr);
     EXPECT_GE(label.minX(), 0);
     EXPECT_LE(label.maxX(), ui::Screen::size().width);
+    // Nothing of the calendar shows through the panel behind the text: the strip of panel above
+    // the text is one dark colour, whatever lies behind it.
+    const gfx::Image lit = ui::Renderer::render(app.window(), 1.0);
+    const gfx::Rect panel = toast->box()->convertRectTo(toast->box()->bounds(), nullptr);
+    const gfx::Color panelColour = lit.pixel(int(panel.minX()) + 11, int(panel.minY()) + 11);
+    EXPECT_LT(std::max({panelColour.r, panelColour.g, panelColour.b}), 0.1);
+    int showingThrough = 0;
+    for (int y = int(panel.minY()) + 11; y < int(label.minY()) - 1; ++y)
+        for (int x = int(panel.minX()) + 11; x < int(panel.maxX()) - 11; ++x)
+            if (lit.pixel(x, y) != panelColour) ++showingThrough;
+    EXPECT_EQ(showingThrough, 0);
     EXPECT_EQ(screen->dayModelArr().size(), 4u + 31u);
     auto head = header(*screen);
     ASSERT_TRUE(head);

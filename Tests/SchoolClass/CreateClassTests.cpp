@@ -1,5 +1,7 @@
 // The class creation form and its pickers through the app against the stand-in server.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "Classes/AppShell/TCChooseRegionViewController.h"
@@ -9,6 +11,8 @@
 #include "Classes/SchoolClass/GradeTearchVController.h"
 #include "Classes/SchoolClass/SemesterVController.h"
 #include "Classes/SchoolClass/seleteNianjiVController.h"
+#include "Platform/UI/Renderer.h"
+#include "Platform/UI/Screen.h"
 #include "Tests/SchoolClass/ClassScreensSupport.h"
 
 using namespace classes;
@@ -180,6 +184,42 @@ TEST(CreateClass, DateSheetWritesOnConfirmOnly) {
     app.ui.layout();
     EXPECT_FALSE(app.ui.type(form->endTimeTF, "x"));
     EXPECT_EQ(form->endTimeTF->text(), "");
+}
+
+// A date field's sheet: its bar runs from edge to edge right above the wheels, with "确定" at
+// the right edge, and the row being dated stays in sight above it, back in place afterwards.
+TEST(CreateClass, DateSheetBarSpansTheScreenAndLeavesItsRowInSight) {
+    AppHarness app;
+    auto form = openForm(app, Role::Teacher);
+    ASSERT_TRUE(form);
+    auto window = app.window();
+    const double width = ui::Screen::size().width;
+    const std::tuple<std::shared_ptr<ui::TextField>, std::shared_ptr<ui::DatePicker>, const char*> sheets[] = {
+        {form->startTimeTF, form->datePicker, "开课时间"}, {form->endTimeTF, form->endPicker, "结束时间"}};
+    for (const auto& [field, wheels, row] : sheets) {
+        SCOPED_TRACE(row);
+        app.ui.layout();
+        auto title = app.ui.find(row);
+        ASSERT_TRUE(title);
+        const gfx::Rect before = title->convertRectTo(title->bounds(), window.get());
+        ASSERT_TRUE(app.ui.tap(field));
+        app.ui.layout();
+        const gfx::Image shot = ui::Renderer::render(window, 1.0);
+        const gfx::Rect wheelsFrame = wheels->convertRectTo(wheels->bounds(), window.get());
+        const int barTop = int(wheelsFrame.minY()) - 44;
+        int grey = 0;
+        for (int x = 0; x < int(width); ++x)
+            if (shot.pixel(x, barTop + 2) == gfx::Color::rgb255(247, 247, 247)) ++grey;
+        EXPECT_EQ(grey, int(width));
+        auto confirm = app.ui.find("确定");
+        ASSERT_TRUE(confirm);
+        EXPECT_EQ(confirm->convertRectTo(confirm->bounds(), window.get()).maxX(), width);
+        EXPECT_LE(title->convertRectTo(title->bounds(), window.get()).maxY(), barTop);
+        ASSERT_TRUE(app.ui.tap("取消"));
+        app.runUntilIdle();
+        app.ui.layout();
+        EXPECT_EQ(title->convertRectTo(title->bounds(), window.get()), before);
+    }
 }
 
 TEST(CreateClass, TeacherPickerShowsRefusalAndNamelessRows) {

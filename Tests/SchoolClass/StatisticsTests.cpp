@@ -133,6 +133,13 @@ TEST(Statistics, MovingTheDayAndThePickerMarks) {
     app.runUntilIdle();
     EXPECT_TRUE(app.ui.shows("今日无课"));
     EXPECT_FLOAT_EQ(screen->pencent(), 0);
+    // Monday again with every pupil present: the counts decide on a past day as on today.
+    nlohmann::json fullMonday = week(day("2026-06-10", 20, 20, "09:00:00", "10:00:00"));
+    fullMonday[0] = day("2026-06-08", 12, 12, "09:00:00", "10:00:00");
+    app.server.reply("queryClassStatistics", reply(fullMonday));
+    ASSERT_TRUE(app.ui.tapTag(200));
+    app.runUntilIdle();
+    EXPECT_TRUE(app.ui.shows("全勤|已结课")) << app.ui.dump();
 
     // The sheet marks the days on which the reply has a lesson.
     screen->rightButtonAction();
