@@ -58,7 +58,7 @@ void TCListViewController::addTableView() {
 void TCListViewController::AddRequestNetwork(int64_t id) {
     auto& defaults = fnd::UserDefaults::standard();
     const char* idKey = ClassRole::current() == ClassRole::Kind::Teacher ? "teacherId" : "schoolId";
-    const uint64_t request = ++latestRequest_;
+    const LatestRequest::Ticket request = rankingRequests_.start();
     TCHttpTool::POST(DataManager::sharedManager().hostURL + "rankingList",
                      {{"accountId", defaults.integerForKey("aId")},
                       {"accountToken", defaults.stringForKey("aToken")},
@@ -66,7 +66,7 @@ void TCListViewController::AddRequestNetwork(int64_t id) {
                      [weak = weakSelf<TCListViewController>(), request](const nlohmann::json& reply) {
                          auto self = weak.lock();
                          // A newer request is out: its reply is the one to show.
-                         if (self && request == self->latestRequest_) self->showRanking(reply);
+                         if (self && self->rankingRequests_.answer(request)) self->showRanking(reply);
                      },
                      nullptr);
 }

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/AppShell/LatestRequest.h"
 #include "Classes/AppShell/TCChooseRegionViewControllerDelegate.h"
 #include "Classes/Personal/TCTeacherModel.h"
 #include "Platform/UI/Button.h"
@@ -65,5 +66,5 @@ private:
     std::weak_ptr<ui::Button> centerBtn_;
     std::weak_ptr<ui::Label> centerLab_;
     std::weak_ptr<ui::ImageView> cenImageV_;
-    uint64_t latestRequest_ = 0;
+    LatestRequest rankingRequests_;
 };
