@@ -65,7 +65,7 @@ void Common::dismissGlobalHUD() {
 
 std::shared_ptr<ui::ProgressHUD> Common::showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
                                                      double time) {
-    if (!view) return nullptr;
+    if (!view || text.empty()) return nullptr;
     auto hud = ui::ProgressHUD::showHUDAddedTo(view, true);
     hud->setMode(ui::ProgressHUDMode::Text);
     hud->setLabelText(text);

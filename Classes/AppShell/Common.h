@@ -26,7 +26,7 @@ public:
     static std::shared_ptr<ui::ProgressHUD> showHUDWithTitle(const std::string& title);
     static void dismissGlobalHUD();
     // A screen's own text-only toast over `view` (margin 10), gone after `time` seconds. It
-    // leaves the other overlays alone.
+    // leaves the other overlays alone. An empty text shows nothing (a refusal without "msg").
     static std::shared_ptr<ui::ProgressHUD> showTextHUD(const std::shared_ptr<ui::View>& view, const std::string& text,
                                                         double time);
 

@@ -294,8 +294,8 @@ void AddMessageViewController::deletePhoto() {
 
 std::string AddMessageViewController::unionCheckFor(const std::string& model, const fnd::DateComponents& when) {
     char numbers[96];
-    std::snprintf(numbers, sizeof numbers, "%d%d%d%d%d%d", when.year, when.month, when.day, when.hour, when.minute,
-                  when.second);
+    std::snprintf(numbers, sizeof numbers, "%04d%02d%02d%02d%02d%02d", when.year, when.month, when.day, when.hour,
+                  when.minute, when.second);
     return MyMD5::md5(model + "-" + numbers + "-ios");
 }
 

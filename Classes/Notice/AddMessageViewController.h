@@ -71,7 +71,8 @@ public:
     void doRight();
 
     // The repeat guard of a post composed at `when` on a device of `model`: the MD5 of
-    // "<model>-<year><month><day><hour><minute><second>-ios", the numbers without leading zeros.
+    // "<model>-<yyyyMMddHHmmss>-ios". Each number has its fixed width, so two different
+    // seconds never give one text (2016-1-11 and 2016-11-1 would run together otherwise).
     static std::string unionCheckFor(const std::string& model, const fnd::DateComponents& when);
 
     // Text inputs.

@@ -108,7 +108,7 @@ void ClaMessageViewController::refresh() {
         [weak](const nlohmann::json& reply) {
             if (auto self = weak.lock()) {
                 self->header_->endRefreshing();
-                self->loadRefused(reply);
+                self->showRefusal(reply);
             }
         },
         [weak, fromNewer = since.has_value()](std::vector<BaseModel1> rows, bool fromCache) {
@@ -134,7 +134,7 @@ void ClaMessageViewController::loadMore() {
         [weak](const nlohmann::json& reply) {
             if (auto self = weak.lock()) {
                 self->footer_->endRefreshing();
-                self->loadRefused(reply);
+                self->showRefusal(reply);
             }
         },
         [weak](std::vector<BaseModel1> rows, bool) {
@@ -190,9 +190,8 @@ void ClaMessageViewController::appendRows(std::vector<BaseModel1> rows) {
     tableView_->reloadData();
 }
 
-void ClaMessageViewController::loadRefused(const nlohmann::json& reply) {
-    const std::string msg = fnd::json::text(reply, "msg");
-    if (!msg.empty()) alertViewWithTitle(msg);
+void ClaMessageViewController::showRefusal(const nlohmann::json& reply) {
+    alertViewWithTitle(fnd::json::text(reply, "msg"));
 }
 
 std::optional<size_t> ClaMessageViewController::rowOfMessage(const std::string& messageId) const {
@@ -247,7 +246,8 @@ void ClaMessageViewController::commClickCell(TCTableViewCell& cell, ui::Button& 
         const auto& replies = allDataArr_[*row]->baseModel().replies();
         if (btntag_ < 0 || size_t(btntag_) >= replies.size()) return;
         const replyModel& answered = replies[btntag_];
-        rootID_ = answered.cmcId ? std::to_string(*answered.cmcId) : std::string();
+        if (!answered.cmcId) return;  // an answer must name the reply it answers
+        rootID_ = std::to_string(*answered.cmcId);
         parentID_ = rootID_;
         targetAccountID_ = textOf(answered.cmcCreatorId);
     }
@@ -350,7 +350,7 @@ void ClaMessageViewController::sendReply() {
 // a refused one keeps the text and the keyboard.
 void ClaMessageViewController::replied(const nlohmann::json& reply) {
     if (!TCHttpTool::succeeded(reply)) {
-        alertViewWithTitle(fnd::json::text(reply, "msg"));
+        showRefusal(reply);
         return;
     }
     const auto& result = fnd::json::field(reply, "returnResult");
@@ -396,7 +396,7 @@ void ClaMessageViewController::deleteClickCell(TCTableViewCell& cell, ui::Button
                 self->hideSpinner();
             }
             if (!TCHttpTool::succeeded(reply)) {
-                if (self) self->loadRefused(reply);
+                if (self) self->showRefusal(reply);
                 return;
             }
             // The server has deleted it: the cached row goes even when the screen is gone.

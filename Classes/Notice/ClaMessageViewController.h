@@ -79,7 +79,7 @@ private:
     void installRefreshControls();
     void showRows(std::vector<BaseModel1> rows, bool mergeInFront);
     void appendRows(std::vector<BaseModel1> rows);
-    void loadRefused(const nlohmann::json& reply);
+    void showRefusal(const nlohmann::json& reply);  // its "msg", when it has one
     std::optional<size_t> rowOfMessage(const std::string& messageId) const;
     void buildReplyBar();
     void removeReplyBar();

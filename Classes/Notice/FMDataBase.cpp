@@ -8,14 +8,18 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/Database.h"
 #include "Platform/Store/StoreError.h"
+#include "Platform/Store/UnreadableFile.h"
 
 namespace {
 
@@ -41,6 +45,57 @@ void restrictFileMode(const std::string& path) {
     ::chmod(path.c_str(), 0600);
 }
 
+// The columns of "t_status" as the create statement makes them: name, type, not null, key.
+struct Column {
+    std::string name, type;
+    bool notNull, primaryKey;
+    bool operator==(const Column&) const = default;
+};
+const std::vector<Column> kColumns = {{"id", "integer", false, true},
+                                      {"dict", "blob", true, false},
+                                      {"idstr", "text", true, false},
+                                      {"access_token", "text", true, false}};
+
+// "t_status" is missing (the create statement makes it) or is the table the cache writes.
+bool tableFits(store::Database& db) {
+    auto kind = db.prepare("select type from sqlite_master where name = ? collate nocase");
+    kind.bindText(1, "t_status");
+    if (!kind.step()) return true;
+    if (kind.columnText(0) != "table" || kind.step()) return false;
+    std::vector<Column> columns;
+    auto info = db.prepare("pragma table_info(t_status)");
+    while (info.step())
+        columns.push_back({info.columnText(1), fnd::text::toLowerASCII(info.columnText(2)), info.columnInt64(3) != 0,
+                           info.columnInt64(5) != 0});
+    return columns == kColumns;
+}
+
+// The store's own refusal of a database whose "t_status" is not the cache's table.
+constexpr int kOtherShape = -1;
+
+std::unique_ptr<store::Database> openCache(const std::string& path) {
+    restrictFileMode(path);
+    auto opened = std::make_unique<store::Database>(path);
+    if (!tableFits(*opened)) throw store::StoreError("\"t_status\" has another shape", kOtherShape);
+    opened->exec(kCreateTable);
+    return opened;
+}
+
+// A file that cannot serve as the cache (no database, corrupt, another "t_status") is moved
+// aside and a new one started: kept, every later store and read would fail for good.
+std::unique_ptr<store::Database> startAfresh(const std::string& path, const store::StoreError& why) {
+    if (!store::isUnreadableFile(why) && why.sqliteCode() != kOtherShape) return nullptr;
+    const std::string aside = store::moveAside(path);
+    if (aside.empty()) return nullptr;
+    std::cerr << "notice cache: moved " << path << " to " << aside << " and started a new one" << std::endl;
+    try {
+        return openCache(path);
+    } catch (const store::StoreError& error) {
+        std::cerr << "notice cache: " << error.what() << std::endl;
+        return nullptr;
+    }
+}
+
 // The open connection for the current documents folder, or null when it cannot be opened.
 store::Database* database() {
     Connection& held = connection();
@@ -49,12 +104,10 @@ store::Database* database() {
     held.path = path;
     held.database.reset();
     try {
-        restrictFileMode(path);
-        auto opened = std::make_unique<store::Database>(path);
-        opened->exec(kCreateTable);
-        held.database = std::move(opened);
+        held.database = openCache(path);
     } catch (const store::StoreError& error) {
         std::cerr << "notice cache: " << error.what() << std::endl;
+        held.database = startAfresh(path, error);
     }
     return held.database.get();
 }

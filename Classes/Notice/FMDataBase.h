@@ -9,8 +9,10 @@
 // when paging and deleting.
 //
 // One connection per process, opened at the first use (again when the documents folder
-// changes, as between test cases); the file is readable by its owner only. When it cannot be
-// opened every read is empty, stores are lost and a deletion reports failure. Main loop only.
+// changes, as between test cases); the file is readable by its owner only. A file that is no
+// database, is corrupt or holds a "t_status" of another shape is moved aside
+// ("tuchuan.sqlite.unreadable-1") and a new cache started. When the file cannot be opened at
+// all every read is empty, stores are lost and a deletion reports failure. Main loop only.
 
 #include <cstdint>
 #include <optional>

@@ -76,8 +76,11 @@ std::shared_ptr<ui::TableViewCell> RangeViewController::cellForRowAtIndexPath(ui
         const nlohmann::json pupil = index < classRosterArr.size() ? classRosterArr[index] : nlohmann::json::object();
         cell->setSeparatorInset({0, 50, 0, 0});
         mark->setFrame({50, 15, 20, 20});
-        const bool chosen = std::find(readers.begin(), readers.end(), readerId(pupil)) != readers.end();
-        mark->setImage(gfx::Image::named(chosen ? "permision_check_selected" : "permision_check_noselected"));
+        // A pupil without an id has no box: it cannot be chosen.
+        const std::string id = readerId(pupil);
+        const bool chosen = std::find(readers.begin(), readers.end(), id) != readers.end();
+        if (!id.empty())
+            mark->setImage(gfx::Image::named(chosen ? "permision_check_selected" : "permision_check_noselected"));
         name->setFrame({80, 15, 100, 20});
         name->setFont(gfx::Font::named("AppleGothic", 12));
         name->setText(fnd::json::text(pupil, "stuName"));
@@ -93,6 +96,7 @@ void RangeViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::Inde
         readers.clear();
     } else if (ip.row >= 2 && size_t(ip.row - 2) < classRosterArr.size()) {
         const std::string id = readerId(classRosterArr[size_t(ip.row - 2)]);
+        if (id.empty()) return;  // the post would go to "range" 2 with no reader
         auto found = std::find(readers.begin(), readers.end(), id);
         if (found != readers.end())
             readers.erase(found);

@@ -31,7 +31,8 @@ public:
     double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) override { return 50; }
     void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) override;
 
-    // The reader id of a pupil record: its "stuId" as text.
+    // The reader id of a pupil record: its "stuId" as text; "" when it has none (missing,
+    // null, a list or an object), and such a pupil cannot be chosen.
     static std::string readerId(const nlohmann::json& pupil);
 
 protected:

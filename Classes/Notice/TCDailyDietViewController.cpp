@@ -148,11 +148,13 @@ void TCDailyDietViewController::addNetWorkWithDate(const std::string& day) {
         form.set("schoolId", school_id.value_or(""));
     form.set("clientType", "2");
     showSpinner();
+    // Only the latest day asked is shown; the spinner stays until its answer comes.
+    const LatestRequest::Ticket ticket = recipeQueries_.start();
     TCHttpTool::POST(
         fnd::Settings::recipeServiceURL() + "getRecipe", form,
-        [weak = weakSelf<TCDailyDietViewController>()](const nlohmann::json& reply) {
+        [weak = weakSelf<TCDailyDietViewController>(), ticket](const nlohmann::json& reply) {
             auto self = weak.lock();
-            if (!self) return;
+            if (!self || !self->recipeQueries_.answer(ticket)) return;
             self->hideSpinner();
             if (!TCHttpTool::succeeded(reply)) {
                 self->alertViewWithTitle(fnd::json::text(reply, "msg"));
@@ -165,11 +167,11 @@ void TCDailyDietViewController::addNetWorkWithDate(const std::string& day) {
             else
                 self->showNoRecipe();
         },
-        [weak = weakSelf<TCDailyDietViewController>()](const net::Error&) {
-            if (auto self = weak.lock()) {
-                self->alertViewWithTitle("获取失败");
-                self->hideSpinner();
-            }
+        [weak = weakSelf<TCDailyDietViewController>(), ticket](const net::Error&) {
+            auto self = weak.lock();
+            if (!self || !self->recipeQueries_.answer(ticket)) return;
+            self->alertViewWithTitle("获取失败");
+            self->hideSpinner();
         });
 }
 
@@ -263,7 +265,9 @@ void TCDailyDietViewController::jumpBtnClick() {
 
 void TCDailyDietViewController::showSpinner() { ui::ProgressHUD::showHUDAddedTo(view(), true); }
 
+// The spinner goes once neither the latest query nor a deletion is out.
 void TCDailyDietViewController::hideSpinner() {
+    if (recipeQueries_.outstanding() || deleting_) return;
     ui::ProgressHUD::hideAllHUDsForView(view(), true);
 }
 

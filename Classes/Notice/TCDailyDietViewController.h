@@ -1,9 +1,11 @@
 #pragma once
 // "食谱": the recipe picture a kindergarten uploaded for the period holding a chosen day, today
 // first, from the recipe service ("getRecipe"). The calendar button raises a date panel to
-// choose another day. An administrator of one kindergarten ("type" 2, not a manager) also
-// deletes the recipe shown ("delRecipe") and opens the upload screen; after an upload the
-// shown day is asked again. A tap on the picture opens it in the photo browser.
+// choose another day; a day chosen while an earlier one is still being asked wins: only its
+// answer is shown, and the spinner stays until it comes. An administrator of one kindergarten
+// ("type" 2, not a manager) also deletes the recipe shown ("delRecipe") and opens the upload
+// screen; after an upload the shown day is asked again. A tap on the picture opens it in the
+// photo browser.
 //
 // The kindergarten tab opens it as
 //   TCDailyDietViewController::create("12", "101")   // a manager or an administrator: class, kindergarten
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/AppShell/LatestRequest.h"
 #include "Classes/Notice/RecipeDatePanel.h"
 #include "Classes/Notice/TCAddRecipeViewController.h"
 #include "Platform/Foundation/Date.h"
@@ -70,5 +73,6 @@ private:
     static std::string pictureAddress(const std::string& img);
 
     std::string shownDay_;
+    LatestRequest recipeQueries_;
     bool deleting_ = false;
 };

@@ -148,11 +148,13 @@ void TCTableViewCell::addReplyLines() {
             name->titleLabel()->setFont(gfx::Font::system(14));
             name->setTitleColor(gfx::Color::rgb255(53, 76, 141));
             name->setTitleColor(kGrey150, ui::ControlState::Highlighted);
-            // The user cannot answer a plain reply of their own, but can answer any answer.
+            // The user cannot answer a plain reply of their own, but can answer any answer. A
+            // reply without an id cannot be answered at all: the answer would name no reply.
             const bool ownPlainReply = line.kind == replyModel::Kind::Plain &&
                                        fnd::text::integerValue(textOf(replies[i].cmcCreatorId)) ==
                                            fnd::text::integerValue(accountId);
-            if (!ownPlainReply) name->addTarget(self, &TCTableViewCell::replyTapped, ui::ControlEvent::TouchUpInside);
+            const bool answerable = !ownPlainReply && replies[i].cmcId.has_value();
+            if (answerable) name->addTarget(self, &TCTableViewCell::replyTapped, ui::ControlEvent::TouchUpInside);
             replImageV->addSubview(name);
         }
         replImageV->addSubview(text);

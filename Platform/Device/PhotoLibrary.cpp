@@ -166,6 +166,8 @@ gfx::Image PhotoLibrary::thumbnail(const PhotoAsset& asset) {
     return square.scaledTo({double(kThumbnailPixels), double(kThumbnailPixels)}).withScale(kScreenScale);
 }
 
+// Fits the screen's pixels, and comes at scale 1 (its pixels as its points), as the phone's
+// full-screen picture of an asset does.
 gfx::Image PhotoLibrary::fullScreenImage(const PhotoAsset& asset) {
     gfx::Image image = photoImage(asset);
     if (image.isNull()) return {};
@@ -173,7 +175,7 @@ gfx::Image PhotoLibrary::fullScreenImage(const PhotoAsset& asset) {
     double factor = std::min({1.0, maxW / image.pixelWidth(), maxH / image.pixelHeight()});
     gfx::Size pixels{std::max(1.0, std::round(image.pixelWidth() * factor)),
                      std::max(1.0, std::round(image.pixelHeight() * factor))};
-    return image.scaledTo(pixels).withScale(kScreenScale);
+    return image.scaledTo(pixels);
 }
 
 void PhotoLibrary::loadThumbnail(const PhotoAsset& asset, std::function<void(gfx::Image)> completion) {

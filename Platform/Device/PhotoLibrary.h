@@ -36,8 +36,9 @@ public:
     std::vector<PhotoAlbum> albums() const;
 
     // Images of an asset, made off the main loop and handed over on it (null when the file
-    // is not a readable picture): a square thumbnail, the picture scaled to fit the screen,
-    // the picture as stored.
+    // is not a readable picture): a square thumbnail (at the screen's scale), the picture
+    // scaled to fit the screen's pixels (at scale 1: its pixels are its points), the picture
+    // as stored.
     static void loadThumbnail(const PhotoAsset& asset, std::function<void(gfx::Image)> completion);
     static void loadFullScreenImage(const PhotoAsset& asset, std::function<void(gfx::Image)> completion);
     static void loadFullResolutionImage(const PhotoAsset& asset, std::function<void(gfx::Image)> completion);

@@ -1,13 +1,11 @@
 #include "Platform/Store/PersistentStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 
 #include "Platform/Store/StoreError.h"
 #include "Platform/Store/Transaction.h"
+#include "Platform/Store/UnreadableFile.h"
 
 namespace store {
 
@@ -29,8 +27,7 @@ const char* columnType(AttributeType type) {
 constexpr int kIncompatibleStore = -1;
 
 bool unreadable(const StoreError& error) {
-    return error.sqliteCode() == SQLITE_NOTADB || error.sqliteCode() == SQLITE_CORRUPT ||
-           error.sqliteCode() == kIncompatibleStore;
+    return isUnreadableFile(error) || error.sqliteCode() == kIncompatibleStore;
 }
 
 PersistentStore::EntitySql makeSql(const EntityDescription& entity) {
@@ -76,28 +73,13 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
     } catch (const StoreError& error) {
         if (!unreadable(error)) throw;
         store->db_.reset();
-        store->movedAsidePath_ = store->moveAside();
+        store->movedAsidePath_ = moveAside(path);
+        if (store->movedAsidePath_.empty()) throw;
         std::cerr << "store: cannot open " << path << " (" << error.what() << "); moved it to "
                   << store->movedAsidePath_ << " and created a new store\n";
         store->openAndMigrate();
     }
     return store;
-}
-
-std::string PersistentStore::moveAside() const {
-    namespace fs = std::filesystem;
-    std::string target;
-    for (int n = 1;; ++n) {
-        target = path_ + ".unreadable-" + std::to_string(n);
-        if (!fs::exists(target)) break;
-    }
-    fs::rename(path_, target);
-    // The journal files belong to the file that was moved; keep them beside it.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        std::error_code ignored;
-        if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, target + suffix, ignored);
-    }
-    return target;
 }
 
 void PersistentStore::openAndMigrate() {

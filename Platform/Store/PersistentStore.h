@@ -7,9 +7,10 @@
 // created, attributes the file lacks are added as columns and the rows already stored get
 // the attribute's default value, declared indices are created; all in one transaction.
 // A file that is not a database, is corrupt, or was written by another model or a newer
-// version is moved aside (renamed "<file>.unreadable-<n>") with a message on stderr, and a
-// new store is created in its place. Other failures (no such folder, the file is locked)
-// are thrown as StoreError and leave the file alone.
+// version is moved aside (renamed "<file>.unreadable-<n>", UnreadableFile.h) with a message on
+// stderr, and a new store is created in its place; when it cannot be moved, the error is
+// thrown. Other failures (no such folder, the file is locked) are thrown as StoreError and
+// leave the file alone.
 
 #include <memory>
 #include <string>
@@ -45,7 +46,6 @@ private:
     PersistentStore(std::string path, std::shared_ptr<const Model> model);
     void openAndMigrate();
     void migrateEntity(const EntityDescription& entity);
-    std::string moveAside() const;
 
     std::string path_;
     std::shared_ptr<const Model> model_;

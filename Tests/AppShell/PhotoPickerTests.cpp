@@ -50,10 +50,14 @@ protected:
         EXPECT_NE(driver.visibleViewController(), nullptr);
         return std::dynamic_pointer_cast<GWLPhotoGroupDetailController>(driver.visibleViewController());
     }
+    // The widths of the returned pictures, in pixels and in points alike: they come at scale 1.
     std::vector<double> widths() const
     {
         std::vector<double> out;
-        for (auto& image : returned) out.push_back(image.size().width * 2);  // made at the screen scale 2
+        for (auto& image : returned) {
+            EXPECT_EQ(image.size().width, image.pixelWidth());
+            out.push_back(image.size().width);
+        }
         return out;
     }
     int calls = 0;

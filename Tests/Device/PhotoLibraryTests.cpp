@@ -123,9 +123,9 @@ TEST_F(PhotoLibraryTest, LoadsImagesOffTheMainLoop) {
     EXPECT_EQ(delivered, 0);
     fnd::RunLoop::main().runUntilIdle();
     ASSERT_EQ(delivered, 4);
-    EXPECT_EQ(full.pixelWidth(), 750) << "scaled to fit the 375-point screen at scale 2";
+    EXPECT_EQ(full.pixelWidth(), 750) << "scaled to fit the 375-point screen's 750 pixels";
     EXPECT_EQ(full.pixelHeight(), 375);
-    EXPECT_EQ(full.size(), (gfx::Size{375, 187.5}));
+    EXPECT_EQ(full.size(), (gfx::Size{750, 375})) << "at scale 1";
     EXPECT_EQ(thumb.pixelWidth(), 150);
     EXPECT_EQ(original.pixelWidth(), 2000);
     EXPECT_TRUE(video.isNull());

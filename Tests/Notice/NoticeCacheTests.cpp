@@ -1,14 +1,18 @@
 // The notice cache "tuchuan.sqlite": time keys, rows kept apart by account, type and class,
-// paging and deleting by time and message id, the file's mode and a file that cannot be opened.
+// paging and deleting by time and message id, the file's mode, an unusable file moved aside and
+// a file that cannot be opened.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "Classes/Notice/FMDataBase.h"
 #include "Platform/Foundation/TimeZone.h"
+#include "Platform/Store/Database.h"
 #include "Tests/Notice/NoticeTestSupport.h"
 
 namespace {
@@ -130,6 +134,39 @@ TEST_F(NoticeCache, SavingSetsTheTimeKeyAndTheFileIsTheOwnersOnly) {
     struct stat info {};
     ASSERT_EQ(::stat(app.documentPath("tuchuan.sqlite").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(NoticeCache, AnUnusableFileIsMovedAsideAndANewCacheStarted) {
+    const std::string path = app.documentPath("tuchuan.sqlite");
+    const std::string aside = path + ".unreadable-1";
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", [&] { std::ofstream(path) << "no database, only text"; }},
+        {"another t_status",
+         [&] {
+             store::Database other(path);
+             other.exec("create table t_status (id integer primary key,dict blob not null,idstr text not null)");
+             other.prepare("insert into t_status (dict,idstr) values (?,?)").bindText(1, "{}").bindText(2, "1").run();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FMDataBase::close();
+        std::filesystem::remove(path);
+        std::filesystem::remove(aside);
+        c.write();
+        const auto size = std::filesystem::file_size(path);
+
+        save({notices::message("1", "2016-03-05 08:00:00")});
+        EXPECT_EQ(newest(), std::vector<std::string>{"1"});
+        ASSERT_TRUE(std::filesystem::exists(aside));
+        EXPECT_EQ(std::filesystem::file_size(aside), size) << "the old file is kept as it was";
+        FMDataBase::close();  // as after a restart
+        EXPECT_EQ(newest(), std::vector<std::string>{"1"});
+    }
 }
 
 TEST_F(NoticeCache, AFileThatCannotBeOpenedLosesStoresQuietly) {

@@ -170,10 +170,12 @@ TEST_F(NoticeList, AnEmptyListShowsItsHintAndAsksNoMore) {
 }
 
 TEST_F(NoticeList, RepliesAndAnswers) {
+    nlohmann::json withoutId = notices::reply(3, "8", "2002", "李怡妈妈", "好");
+    withoutId.erase("cmcId");
     app.server.reply("queryMessageList",
                      page({message("8", "2016-03-05 09:00:00", 1002, 0,
                                    {notices::reply(1, "8", "2001", "子涵妈妈", "收到"),
-                                    notices::reply(2, "8", "100", "王老师", "好的")})}));
+                                    notices::reply(2, "8", "100", "王老师", "好的"), withoutId})}));
     open();
     const double before = screen->allDataArr()[0]->cellViewF;
     auto sent = [&](const std::string& text) {
@@ -199,19 +201,22 @@ TEST_F(NoticeList, RepliesAndAnswers) {
     EXPECT_EQ(request.form.at("messageId"), "8");
     EXPECT_FALSE(screen->commentText()->isEditing());
     EXPECT_EQ(screen->commentText()->text(), "");
-    EXPECT_EQ(screen->allDataArr()[0]->baseModel().replies().size(), 3u);
+    EXPECT_EQ(screen->allDataArr()[0]->baseModel().replies().size(), 4u);
     EXPECT_GT(screen->allDataArr()[0]->cellViewF, before);
-    EXPECT_TRUE(app.ui.shows("(3)"));
+    EXPECT_TRUE(app.ui.shows("(4)"));
 
-    // Answering the parent's reply names it; the user's own plain reply cannot be answered.
+    // Answering the parent's reply names it; the user's own plain reply and a reply without an
+    // id cannot be answered.
     app.server.reply("replyMessage", accepted(51, "不客气"));
     auto nameButton = [&](int index) -> std::shared_ptr<ui::Button> {
         for (auto& v : cell(0)->replImageV->subviews())
             if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->tag() == index) return b;
         return nullptr;
     };
-    app.ui.tap(nameButton(1));
-    EXPECT_FALSE(screen->commentText()->isEditing());
+    for (int unanswerable : {1, 2}) {
+        app.ui.tap(nameButton(unanswerable));
+        EXPECT_FALSE(screen->commentText()->isEditing()) << unanswerable;
+    }
     app.ui.tap(nameButton(0));
     request = sent("不客气");
     EXPECT_EQ(request.form.at("rootId"), "1");
@@ -224,7 +229,7 @@ TEST_F(NoticeList, RepliesAndAnswers) {
     request = sent("再补充一句");
     EXPECT_FALSE(request.form.contains("rootId") || request.form.contains("parentId") ||
                  request.form.contains("targetAccountId"));
-    EXPECT_EQ(screen->allDataArr()[0]->baseModel().replies().size(), 5u);
+    EXPECT_EQ(screen->allDataArr()[0]->baseModel().replies().size(), 6u);
 }
 
 TEST_F(NoticeList, ARefusedReplyKeepsTheTextAndOneSendAtATime) {

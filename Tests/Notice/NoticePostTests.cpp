@@ -99,6 +99,8 @@ TEST_F(NoticePost, SendsTitleTextPhotosAndReadersInOnePost) {
     EXPECT_EQ(request.form.at("content"), "周五去公园=春游");
     EXPECT_EQ(request.form.at("unionCheck").size(), 32u);
     ASSERT_EQ(request.files.size(), 2u);
+    // The pictures of 500 x 300 and 250 x 300 pixels go out at 0.4 of their pixels.
+    const std::vector<gfx::Size> reduced = {{200, 120}, {100, 120}};
     for (size_t i = 0; i < 2; ++i) {
         const auto& file = request.files[i];
         const std::string n = std::to_string(i);
@@ -107,10 +109,9 @@ TEST_F(NoticePost, SendsTitleTextPhotosAndReadersInOnePost) {
         EXPECT_EQ(file.contentType, "image/png");
         gfx::Image sent = gfx::Image::fromData(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()));
         ASSERT_FALSE(sent.isNull());
-        EXPECT_EQ(sent.pixelWidth(), post->imgDataArr[i].pixelWidth());
+        EXPECT_EQ(sent.pixelWidth(), reduced[i].width);
+        EXPECT_EQ(sent.pixelHeight(), reduced[i].height);
     }
-    // Reduced to 0.4 of the picked picture's size in points.
-    EXPECT_NEAR(post->imgDataArr[0].pixelWidth(), 2 * post->imgDataArr[1].pixelWidth(), 1);
 
     EXPECT_EQ(toast(), "发送成功");
     EXPECT_EQ(app.ui.visibleViewController(), list);
@@ -156,11 +157,20 @@ TEST_F(NoticePost, ARefusedOrFailedPostKeepsTheFormAndRetriesWithTheSameGuard) {
     EXPECT_EQ(app.ui.visibleViewController(), list);
 }
 
-TEST_F(NoticePost, TwoPostsInOneSecondHaveTheirOwnGuards) {
-    const fnd::Date at = *fnd::DateFormatter::parse("2016-03-05 08:07:09", "yyyy-MM-dd HH:mm:ss");
-    notices::PinnedNow pinned(at);
-    EXPECT_EQ(AddMessageViewController::unionCheckFor("iPhone", fnd::Calendar().components(at)),
-              MyMD5::md5("iPhone-201635879-ios"));
+TEST_F(NoticePost, TwoPostsHaveTheirOwnGuards) {
+    auto guardAt = [](const std::string& time) {
+        const fnd::Date at = *fnd::DateFormatter::parse(time, "yyyy-MM-dd HH:mm:ss");
+        return AddMessageViewController::unionCheckFor("iPhone", fnd::Calendar().components(at));
+    };
+    EXPECT_EQ(guardAt("2016-03-05 08:07:09"), MyMD5::md5("iPhone-20160305080709-ios"));
+    // Seconds whose numbers would run together without their widths.
+    for (const auto& [one, other] : std::vector<std::pair<std::string, std::string>>{
+             {"2016-03-05 01:23:04", "2016-03-05 12:03:04"}, {"2016-01-11 08:00:00", "2016-11-01 08:00:00"}}) {
+        EXPECT_NE(guardAt(one), guardAt(other)) << one << " / " << other;
+    }
+
+    // Two posts in one second.
+    notices::PinnedNow pinned(*fnd::DateFormatter::parse("2016-03-05 08:07:09", "yyyy-MM-dd HH:mm:ss"));
     app.server.reply("addMessage", {{"result", 1}});
     fill("一", "一");
     send();

@@ -56,7 +56,9 @@ const nlohmann::json kPupils = {{"result", 1},
                                   {{"stuId", 7}, {"stuName", "张然"}}}}};
 
 TEST_F(NoticeRange, EveryTapEditsTheReadersAndTheMarksFollow) {
-    open(kPupils);
+    nlohmann::json pupils = kPupils;
+    pupils["returnResult"].push_back({{"stuName", "无学号"}});  // a pupil without an id has no box
+    open(pupils);
     const auto request = app.server.last("queryStudentList");
     EXPECT_EQ(request.form.names(), (std::vector<std::string>{"accountId", "accountToken", "classId"}));
     EXPECT_EQ(request.form.at("classId"), "12");
@@ -70,15 +72,16 @@ TEST_F(NoticeRange, EveryTapEditsTheReadersAndTheMarksFollow) {
         std::vector<std::string> marks;
     };
     const std::vector<Step> steps = {
-        {nullptr, {}, {radio, "", off, off, off}},
-        {"张然", {"7"}, {"", radio, off, off, on}},
-        {"张然", {}, {radio, "", off, off, off}},
-        {"指定学员可见", {}, {radio, "", off, off, off}},
-        {"王子涵", {"12"}, {"", radio, on, off, off}},
-        {"李怡", {"12", "40"}, {"", radio, on, on, off}},
-        {"王子涵", {"40"}, {"", radio, off, on, off}},
-        {"张然", {"40", "7"}, {"", radio, off, on, on}},
-        {"全班可见", {}, {radio, "", off, off, off}},
+        {nullptr, {}, {radio, "", off, off, off, ""}},
+        {"张然", {"7"}, {"", radio, off, off, on, ""}},
+        {"张然", {}, {radio, "", off, off, off, ""}},
+        {"指定学员可见", {}, {radio, "", off, off, off, ""}},
+        {"无学号", {}, {radio, "", off, off, off, ""}},
+        {"王子涵", {"12"}, {"", radio, on, off, off, ""}},
+        {"李怡", {"12", "40"}, {"", radio, on, on, off, ""}},
+        {"王子涵", {"40"}, {"", radio, off, on, off, ""}},
+        {"张然", {"40", "7"}, {"", radio, off, on, on, ""}},
+        {"全班可见", {}, {radio, "", off, off, off, ""}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.tap ? step.tap : "(start)");
@@ -95,8 +98,8 @@ TEST_F(NoticeRange, EveryTapEditsTheReadersAndTheMarksFollow) {
     app.ui.tapBack();
     app.runUntilIdle();
     EXPECT_TRUE(app.ui.shows("指定人可见>"));
-    open(kPupils, "指定人可见>");
-    EXPECT_EQ(marks(), (std::vector<std::string>{"", radio, off, on, off}));
+    open(pupils, "指定人可见>");
+    EXPECT_EQ(marks(), (std::vector<std::string>{"", radio, off, on, off, ""}));
 }
 
 TEST_F(NoticeRange, WithoutPupilsOnlyTheTwoRowsRemain) {

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/DateFormatter.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ProgressHUD.h"
 #include "Platform/UI/Screen.h"
 #include "Tests/Notice/NoticeTestSupport.h"
 
@@ -39,12 +40,17 @@ struct Recipe : ::testing::Test {
         app.runUntilIdle();
     }
     std::string picture() const { return app.server.rootUrl() + "images/recipe/week.png"; }
-    void chooseDay(const std::string& text) {
+    // Chooses the day on the date panel; its query goes out.
+    void pickDay(const std::string& text) {
         app.ui.tap(screen->rightBtn1);
         screen->pickV->pickerView->turnToDate(day(text));
         app.ui.tap("确定");
+    }
+    void chooseDay(const std::string& text) {
+        pickDay(text);
         app.runUntilIdle();
     }
+    bool spinning() const { return ui::ProgressHUD::HUDForView(screen->view()) != nullptr; }
     std::string toast() const { return app.ui.toastText().value_or(""); }
 };
 
@@ -123,16 +129,47 @@ TEST_F(Recipe, ShowsTheRecipeOfTheChosenDay) {
     EXPECT_TRUE(screen->image->image().isNull());
     EXPECT_FALSE(screen->arrID);
 
-    // A refused or failed query leaves what is shown.
+    // A refused or failed query leaves what is shown; a refusal without "msg" shows nothing.
     app.server.enqueue("getRecipe", {{"result", 0}, {"msg", "幼儿园不存在"}});
     chooseDay("2016-03-05");
     EXPECT_EQ(toast(), "幼儿园不存在");
     EXPECT_TRUE(app.ui.shows("还没有上传食谱哦"));
     app.advance(2.5);
+    app.server.enqueue("getRecipe", {{"result", 0}});
+    chooseDay("2016-03-05");
+    EXPECT_EQ(app.ui.toastText(), std::nullopt);
+    EXPECT_TRUE(app.ui.shows("还没有上传食谱哦"));
     app.server.enqueue("getRecipe", ScriptedReply::dropConnection());
     chooseDay("2016-03-05");
     EXPECT_EQ(toast(), "获取失败");
     EXPECT_TRUE(app.ui.shows("还没有上传食谱哦"));
+}
+
+TEST_F(Recipe, OnlyTheLatestDayAskedIsShown) {
+    open(Role::Employee, "12", "15", kNoRecipe);
+    struct Case {
+        const char* what;
+        double earlierDelay, laterDelay;
+        int earlierId, laterId;
+    };
+    for (const Case& c : {Case{"the earlier day answers last", 0.5, 0, 1, 2},
+                          Case{"the earlier day answers first", 0, 0.5, 3, 4}}) {
+        SCOPED_TRACE(c.what);
+        app.server.replyBy("getRecipe", [c](const support::RecordedRequest& request) {
+            const bool earlier = request.form.at("meal_date") == "2016-03-01";
+            return ScriptedReply::json(recipe("", earlier ? c.earlierId : c.laterId))
+                .delayed(earlier ? c.earlierDelay : c.laterDelay);
+        });
+        pickDay("2016-03-01");
+        pickDay("2016-03-08");
+        app.runUntil([&] { return app.loop.pendingWork() <= 1; });  // one of the two has answered
+        const bool laterAnswered = c.laterDelay < c.earlierDelay;
+        EXPECT_EQ(spinning(), !laterAnswered) << "the spinner stays until the later day answers";
+        EXPECT_NE(screen->arrID, std::to_string(c.earlierId));
+        app.runUntilIdle();
+        EXPECT_EQ(screen->arrID, std::to_string(c.laterId));
+        EXPECT_FALSE(spinning());
+    }
 }
 
 TEST_F(Recipe, APictureOffTheServiceIsNotLoaded) {
@@ -247,10 +284,14 @@ TEST_F(RecipeUpload, DatesPictureAndTheUpload) {
     EXPECT_EQ(upload->titleLab->text(), "");
 
     for (const nlohmann::json& refusal : {nlohmann::json{{"result", 0}, {"msg", "日期冲突"}},
-                                          nlohmann::json{{"result", 0}, {"errorCode", 99}, {"msg", "请重新登录"}}}) {
+                                          nlohmann::json{{"result", 0}, {"errorCode", 99}, {"msg", "请重新登录"}},
+                                          nlohmann::json{{"result", 0}}}) {
+        SCOPED_TRACE(refusal.dump());
         app.server.enqueue("addRecipe", refusal);
         send();
-        EXPECT_EQ(toast(), refusal["msg"].get<std::string>());
+        // Its "msg"; without one, nothing at all.
+        EXPECT_EQ(app.ui.toastText(), refusal.contains("msg") ? std::optional(refusal["msg"].get<std::string>())
+                                                              : std::nullopt);
         EXPECT_EQ(app.ui.visibleViewController(), upload);
         EXPECT_EQ(app.rootClassName(), "MainTabBarController");
         app.advance(2.5);
