@@ -247,6 +247,9 @@ TEST_F(SignScreenFixture, AnEarlierSignInOrARefusalShowsNoCongratulation) {
     EXPECT_TRUE(app.ui.shows("+0"));
 
     app.ui.swipeBack();
+    // The tasks list asks for the sign-in state again as it shows; its answer takes the global
+    // toast down, so it comes before the next tap, as it would for a person.
+    app.runUntilIdle();
     app.server.enqueue("checkIn", refused("今日签到已关闭"));
     app.ui.tap("签到");
     app.runUntilIdle();
