@@ -1,12 +1,15 @@
 #pragma once
 // A copy of what is drawn on canvases, to measure the drawing apart from the code that decides
-// it (tools/bench/Frame). While a capture is alive on a thread, every DrawingContext made there
-// on a canvas also draws onto the capture's recording surface (in pixels), and every text laid
-// out for that drawing is noted with its style and width.
+// it (tools/bench/Frame, tools/bench/Start). While a capture is alive on a thread, every
+// DrawingContext made there on a canvas also draws onto the capture's recording surface (in
+// pixels), and the drawing is noted as a list of steps a program can repeat without the app:
+// filled areas, pictures and texts, in pixels, in the order they were drawn.
 
 #include <string>
 #include <vector>
 
+#include "Platform/Graphics/Geometry.h"
+#include "Platform/Graphics/Image.h"
 #include "Platform/Graphics/TextStyle.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -20,6 +23,17 @@ public:
         std::string text;
         TextStyle style;
         double width;  // infinity: no wrapping
+        Point origin;  // the layout's top-left corner, in pixels
+        double scale;  // pixels per point where it was drawn
+    };
+    // One step of the drawing: a filled area (its bounding box), a picture or a text.
+    struct Step {
+        enum class Kind { Fill, Picture, Text } kind;
+        Rect pixels;         // where a fill or a picture lands
+        Color color;         // a fill's colour, with the drawing's alpha
+        Image picture;
+        double alpha = 1;    // a picture's
+        size_t text = 0;     // index into texts()
     };
 
     DrawingCapture();  // one capture at a time on a thread
@@ -32,15 +46,20 @@ public:
     // What was drawn, in pixels from the canvas's top-left corner.
     cairo_surface_t* recording() const { return recording_; }
     const std::vector<Text>& texts() const { return texts_; }
+    const std::vector<Step>& steps() const { return steps_; }
 
     // Used by the drawing itself: a context for drawing on `canvasSurface` and the recording
-    // at once, and the note of a text laid out for drawing on `cr`.
+    // at once, and the notes of what is drawn on `cr`: a text at the current point, a picture
+    // in a rectangle, the current path filled.
     cairo_t* createTeeContext(cairo_surface_t* canvasSurface);
     void noteText(cairo_t* cr, const std::string& text, const TextStyle& style, double width);
+    void notePicture(cairo_t* cr, const Image& picture, const Rect& rect, double alpha);
+    void noteFill(cairo_t* cr, Color color);
 
 private:
     cairo_surface_t* recording_;
     std::vector<Text> texts_;
+    std::vector<Step> steps_;
 };
 
 }  // namespace gfx

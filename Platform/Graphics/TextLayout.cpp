@@ -9,7 +9,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "Platform/Graphics/DrawingCapture.h"
 
 namespace gfx {
 
@@ -104,7 +103,6 @@ PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, d
         context = measuringContext();
     }
     PangoLayout* layout = pango_layout_new(context);
-    if (auto* capture = DrawingCapture::current(); capture && cr) capture->noteText(cr, text, style, width);
     if (cr && !drawingContext) g_object_unref(context);  // the layout keeps it
 
     PangoFontDescription* description = pango_font_description_new();
