@@ -11,12 +11,14 @@ namespace support {
 
 namespace {
 
-std::string localNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+// The service's clock: China Standard Time (UTC+8, no daylight saving), the zone the app reads
+// message times in.
+std::string serviceNow() {
+    std::time_t now = std::time(nullptr) + 8 * 3600;
+    std::tm shanghai{};
+    gmtime_r(&now, &shanghai);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &shanghai);
     return text;
 }
 
@@ -36,9 +38,8 @@ nlohmann::json parsed(const std::string& text) {
 }  // namespace
 
 std::shared_ptr<DemoState> DemoState::withEveryKind(std::shared_ptr<const DemoReplyFiles> files, std::string host,
-                                                    std::chrono::sys_days today, Publisher publish, Clock clock) {
-    auto state = std::make_shared<DemoState>(std::move(files), std::move(host), today, std::move(publish),
-                                             std::move(clock));
+                                                    std::chrono::sys_days today, Publisher publish) {
+    auto state = std::make_shared<DemoState>(std::move(files), std::move(host), today, std::move(publish));
     // Classes come before attendance: a class made in this run has no attendance to mark.
     keepSchools(*state);
     keepClasses(*state);
@@ -52,12 +53,8 @@ std::shared_ptr<DemoState> DemoState::withEveryKind(std::shared_ptr<const DemoRe
 }
 
 DemoState::DemoState(std::shared_ptr<const DemoReplyFiles> files, std::string host, std::chrono::sys_days today,
-                     Publisher publish, Clock clock)
-    : files_(std::move(files)),
-      host_(std::move(host)),
-      today_(today),
-      publish_(std::move(publish)),
-      clock_(clock ? std::move(clock) : Clock(localNow)) {}
+                     Publisher publish)
+    : files_(std::move(files)), host_(std::move(host)), today_(today), publish_(std::move(publish)) {}
 
 std::set<std::string> DemoState::endpoints() const {
     std::set<std::string> names;
@@ -97,7 +94,7 @@ std::string DemoState::today() const {
 }
 
 std::string DemoState::now() const {
-    return clock_();
+    return serviceNow();
 }
 
 std::string DemoState::publish(const std::string& name, const std::string& bytes) {

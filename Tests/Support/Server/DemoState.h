@@ -31,13 +31,12 @@ public:
     using Handler = std::function<void(const RecordedRequest& request, nlohmann::json& reply)>;
     // Serves the bytes as a picture at a path of the image host from then on ("/uploads/...").
     using Publisher = std::function<void(const std::string& path, const std::string& bytes)>;
-    using Clock = std::function<std::string()>;  // the local time, "yyyy-MM-dd HH:mm:ss"
 
     // Every kind of DemoKinds.h registered. `host` is the image host's root ("http://127.0.0.1:<port>/").
     static std::shared_ptr<DemoState> withEveryKind(std::shared_ptr<const DemoReplyFiles> files, std::string host,
-                                                    std::chrono::sys_days today, Publisher publish, Clock clock = {});
+                                                    std::chrono::sys_days today, Publisher publish);
     DemoState(std::shared_ptr<const DemoReplyFiles> files, std::string host, std::chrono::sys_days today,
-              Publisher publish, Clock clock = {});
+              Publisher publish);
 
     std::set<std::string> endpoints() const;
     // Any thread: keeps what the request writes and turns the files' reply into the run's.
@@ -50,7 +49,7 @@ public:
     nlohmann::json readResult(const std::string& endpoint, const std::map<std::string, std::string>& fields = {});
     nlohmann::json fileResult(const std::string& endpoint, const std::map<std::string, std::string>& fields = {}) const;
     std::string today() const;  // the day the server started, "yyyy-MM-dd"
-    std::string now() const;    // "yyyy-MM-dd HH:mm:ss"
+    std::string now() const;    // "yyyy-MM-dd HH:mm:ss", China Standard Time as the service's clock
     const std::string& host() const { return host_; }
     // Serves the bytes at "/uploads/<name>" of the image host; answers that path.
     std::string publish(const std::string& name, const std::string& bytes);
@@ -63,7 +62,6 @@ private:
     std::string host_;
     std::chrono::sys_days today_;
     Publisher publish_;
-    Clock clock_;
     std::recursive_mutex mutex_;
     std::map<std::string, std::vector<Handler>> handlers_;
 };
