@@ -48,20 +48,22 @@ Rect inPixels(cairo_t* cr, double x1, double y1, double x2, double y2) {
 
 void DrawingCapture::noteText(cairo_t* cr, const std::string& text, const TextStyle& style, double width) {
     if (!onCapturedCanvas(cr)) return;
-    double x = 0, y = 0;
-    if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &x, &y);
-    cairo_user_to_device(cr, &x, &y);
+    texts_.push_back({text, style, width});
+}
+
+void DrawingCapture::noteDrawnText(cairo_t* cr, const Text& text, Point origin) {
+    if (!onCapturedCanvas(cr)) return;
+    cairo_user_to_device(cr, &origin.x, &origin.y);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    texts_.push_back({text, style, width, {x, y}, std::hypot(m.xx, m.yx)});
-    Step step{Step::Kind::Text, {}, style.color, {}, 1, texts_.size() - 1};
+    Step step{Step::Kind::Text, Rect(origin, Size{0, 0}), text.style.color, {}, 1, text, std::hypot(m.xx, m.yx)};
     steps_.push_back(step);
 }
 
 void DrawingCapture::notePicture(cairo_t* cr, const Image& picture, const Rect& rect, double alpha) {
     if (!onCapturedCanvas(cr)) return;
     steps_.push_back({Step::Kind::Picture, inPixels(cr, rect.minX(), rect.minY(), rect.maxX(), rect.maxY()), {},
-                      picture, alpha, 0});
+                      picture, alpha, {}, 1});
 }
 
 void DrawingCapture::noteFill(cairo_t* cr, Color color) {
@@ -69,7 +71,7 @@ void DrawingCapture::noteFill(cairo_t* cr, Color color) {
     double x1, y1, x2, y2;
     cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
     if (x2 <= x1 || y2 <= y1) return;
-    steps_.push_back({Step::Kind::Fill, inPixels(cr, x1, y1, x2, y2), color, {}, 1, 0});
+    steps_.push_back({Step::Kind::Fill, inPixels(cr, x1, y1, x2, y2), color, {}, 1, {}, 1});
 }
 
 }  // namespace gfx

@@ -2,8 +2,9 @@
 // A copy of what is drawn on canvases, to measure the drawing apart from the code that decides
 // it (tools/bench/Frame, tools/bench/Start). While a capture is alive on a thread, every
 // DrawingContext made there on a canvas also draws onto the capture's recording surface (in
-// pixels), and the drawing is noted as a list of steps a program can repeat without the app:
-// filled areas, pictures and texts, in pixels, in the order they were drawn.
+// pixels), every text laid out for that drawing is noted with its style and width, and the
+// drawing is noted as steps a program can repeat without the app: filled areas, pictures and
+// texts, in pixels, in the order they were drawn.
 
 #include <string>
 #include <vector>
@@ -23,17 +24,16 @@ public:
         std::string text;
         TextStyle style;
         double width;  // infinity: no wrapping
-        Point origin;  // the layout's top-left corner, in pixels
-        double scale;  // pixels per point where it was drawn
     };
     // One step of the drawing: a filled area (its bounding box), a picture or a text.
     struct Step {
         enum class Kind { Fill, Picture, Text } kind;
-        Rect pixels;         // where a fill or a picture lands
-        Color color;         // a fill's colour, with the drawing's alpha
+        Rect pixels;       // where a fill or a picture lands; a text's top-left corner
+        Color color;       // a fill's colour, with the drawing's alpha
         Image picture;
-        double alpha = 1;    // a picture's
-        size_t text = 0;     // index into texts()
+        double alpha = 1;  // a picture's
+        Text text;         // a text's, laid out with its font scaled by `scale`
+        double scale = 1;  // pixels per point where the text was drawn
     };
 
     DrawingCapture();  // one capture at a time on a thread
@@ -49,10 +49,11 @@ public:
     const std::vector<Step>& steps() const { return steps_; }
 
     // Used by the drawing itself: a context for drawing on `canvasSurface` and the recording
-    // at once, and the notes of what is drawn on `cr`: a text at the current point, a picture
-    // in a rectangle, the current path filled.
+    // at once, the note of a text laid out for drawing on `cr`, and the steps drawn on `cr`:
+    // a text from its top-left corner, a picture in a rectangle, the current path filled.
     cairo_t* createTeeContext(cairo_surface_t* canvasSurface);
     void noteText(cairo_t* cr, const std::string& text, const TextStyle& style, double width);
+    void noteDrawnText(cairo_t* cr, const Text& text, Point origin);
     void notePicture(cairo_t* cr, const Image& picture, const Rect& rect, double alpha);
     void noteFill(cairo_t* cr, Color color);
 

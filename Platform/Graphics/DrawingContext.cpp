@@ -537,6 +537,8 @@ Size DrawingContext::drawText(const std::string& text, const Rect& rect, const T
     Size used = textLayoutSize(layout, style.maxLines);
     double y = rect.y();
     if (style.verticallyCentered) y += (rect.height() - used.height) / 2;
+    if (auto* capture = DrawingCapture::current())
+        capture->noteDrawnText(cr_, {text, style, rect.width()}, {rect.x(), y});
 
     cairo_save(cr_);
     if (style.maxLines > 0) {
@@ -545,7 +547,6 @@ Size DrawingContext::drawText(const std::string& text, const Rect& rect, const T
         cairo_clip(cr_);
     }
     cairo_move_to(cr_, rect.x(), y);
-    if (auto* capture = DrawingCapture::current()) capture->noteText(cr_, text, style, rect.width());
     setSource(style.color);
     pango_cairo_show_layout(cr_, layout);
     cairo_restore(cr_);

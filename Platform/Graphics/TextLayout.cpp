@@ -9,25 +9,42 @@
 #include <cmath>
 #include <iostream>
 
-#include "Platform/Graphics/AppFont.h"
+#include "Platform/Graphics/DrawingCapture.h"
 
 namespace gfx {
 
 namespace {
 
-using app_font::kFamily;
-using app_font::kFile;
-using app_font::kFolder;
-using app_font::kFontConfig;
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/wqy";  // holds just the one font file
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
+
+// A fontconfig of our own: no system configuration, no other fonts. The one face has no bold
+// style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The font's
+// folder is read through the system's fontconfig cache, made when the font was installed
+// (scanning the font file itself costs a third of the app's start); without a valid cache it
+// is scanned as before, and nothing is written.
+constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <match target="font">
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+</fontconfig>
+)";
 
 PangoFontMap* fontMap() {
     static PangoFontMap* map = [] {
         FcConfig* config = FcConfigCreate();
         if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfig), FcTrue))
             std::cerr << "gfx: the font configuration could not be loaded\n";
-        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kFolder)) ||
+        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kFontFolder)) ||
             !FcConfigGetFonts(config, FcSetApplication) || FcConfigGetFonts(config, FcSetApplication)->nfont == 0)
-            std::cerr << "gfx: font " << kFile << " is missing (install fonts-wqy-microhei)\n";
+            std::cerr << "gfx: font " << kFontFile << " is missing (install fonts-wqy-microhei)\n";
         // Our configuration is the process's: whatever initialises fontconfig (Pango does, on
         // a thread of its own, and waits for it) then finds it made and never reads the
         // system's configuration and fonts.
@@ -87,10 +104,11 @@ PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, d
         context = measuringContext();
     }
     PangoLayout* layout = pango_layout_new(context);
+    if (auto* capture = DrawingCapture::current(); capture && cr) capture->noteText(cr, text, style, width);
     if (cr && !drawingContext) g_object_unref(context);  // the layout keeps it
 
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, kFamily);
+    pango_font_description_set_family(description, kFontFamily);
     pango_font_description_set_weight(description, style.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(description, std::max(1.0, style.font.pointSize) * PANGO_SCALE);
     pango_layout_set_font_description(layout, description);

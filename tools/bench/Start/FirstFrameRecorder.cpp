@@ -1,11 +1,12 @@
 #include "tools/bench/Start/FirstFrameRecorder.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "Classes/AppShell/AppDelegate.h"
@@ -53,10 +54,23 @@ private:
     std::vector<std::pair<std::string, gfx::Image>> written_;
 };
 
+// The folders of the fonts the app set up for itself (its own fontconfig, made current).
+std::set<std::string> appFontFolders() {
+    std::set<std::string> folders;
+    FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            folders.insert(std::filesystem::path(reinterpret_cast<const char*>(file)).parent_path().string());
+    }
+    return folders;
+}
+
 void writeScript(const gfx::DrawingCapture& capture, const gfx::Canvas& canvas, const std::filesystem::path& folder) {
     std::ofstream script(folder / frame_script::kScriptFile);
     script << "size\t" << cairo_image_surface_get_width(canvas.surface()) << "\t"
            << cairo_image_surface_get_height(canvas.surface()) << "\n";
+    for (const auto& fontFolder : appFontFolders()) script << "fonts\t" << fontFolder << "\n";
     PictureFiles pictures(folder);
     for (const auto& step : capture.steps()) {
         const gfx::Rect& r = step.pixels;
@@ -71,13 +85,12 @@ void writeScript(const gfx::DrawingCapture& capture, const gfx::Canvas& canvas, 
                    << number(r.height()) << "\t" << number(step.alpha) << "\t" << pictures.fileFor(step.picture) << "\n";
             break;
         case gfx::DrawingCapture::Step::Kind::Text: {
-            const auto& text = capture.texts()[step.text];
-            const auto& s = text.style;
-            script << "text\t" << number(text.origin.x) << "\t" << number(text.origin.y) << "\t" << number(text.scale)
-                   << "\t" << number(text.width) << "\t" << number(s.font.pointSize) << "\t" << (s.font.bold ? 1 : 0)
+            const auto& s = step.text.style;
+            script << "text\t" << number(r.x()) << "\t" << number(r.y()) << "\t" << number(step.scale) << "\t"
+                   << number(step.text.width) << "\t" << number(s.font.pointSize) << "\t" << (s.font.bold ? 1 : 0)
                    << "\t" << static_cast<int>(s.alignment) << "\t" << static_cast<int>(s.lineBreak) << "\t"
                    << s.maxLines << "\t" << number(s.color.r) << "\t" << number(s.color.g) << "\t"
-                   << number(s.color.b) << "\t" << number(s.color.a) << "\t" << escaped(text.text) << "\n";
+                   << number(s.color.b) << "\t" << number(s.color.a) << "\t" << escaped(step.text.text) << "\n";
             break;
         }
         }

@@ -4,6 +4,7 @@
 // in pixels of a canvas of the frame's size, next to the pictures it names.
 //
 //   size     <width> <height>
+//   fonts    <a folder of the fonts the app set up for itself>  (one line per folder)
 //   fill     <x> <y> <width> <height> <red> <green> <blue> <alpha>
 //   picture  <x> <y> <width> <height> <alpha> <file name in the folder>
 //   text     <x> <y> <scale> <width in points, inf: no wrapping> <point size> <bold 0/1>

@@ -1,9 +1,9 @@
 // The floor of a start on this stack: a small program that draws the app's first frame
 // directly with Cairo and Pango, the same pictures (PNG files decoded), the same texts in the
 // same font and sizes, the same filled areas, onto a canvas of the same size, and ends. The
-// frame comes from the app itself (FirstFrameRecorder.cpp, FrameScript.h); the font is set up
-// as cheaply as the app does it (Platform/Graphics/AppFont.h): a fontconfig of its own holding
-// the one font, read from the system's cache.
+// frame comes from the app itself (FirstFrameRecorder.cpp, FrameScript.h), with the folders of
+// the fonts the app set up; they are set up as cheaply as the app does it: a fontconfig of
+// its own holding just those fonts, read through the system's cache, bold synthesised.
 //
 //   start_floor FOLDER [--png FILE]    FILE: the frame drawn, to compare with the app's
 
@@ -22,15 +22,30 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Graphics/AppFont.h"
 #include "tools/bench/Start/FrameScript.h"
 
 namespace {
 
-PangoContext* textContext() {
+constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
+constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>true</bool></test>
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="weight" mode="assign"><const>bold</const></edit>
+  </match>
+</fontconfig>
+)";
+
+PangoContext* textContext(const std::vector<std::string>& fontFolders) {
     FcConfig* config = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(gfx::app_font::kFontConfig), FcTrue);
-    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(gfx::app_font::kFolder));
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfig), FcTrue);
+    for (const auto& folder : fontFolders)
+        FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
     FcConfigSetCurrent(config);
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
@@ -97,16 +112,20 @@ public:
         cairo_restore(cr_);
     }
 
+    void fonts(const std::vector<std::string>& f) {
+        if (f.size() > 1) fontFolders_.push_back(f[1]);
+    }
+
     void text(const std::vector<std::string>& f) {
         if (f.size() < 15) return;
-        if (!context_) context_ = textContext();
+        if (!context_) context_ = textContext(fontFolders_);
         cairo_save(cr_);
         cairo_translate(cr_, at(f, 1), at(f, 2));
         cairo_scale(cr_, at(f, 3), at(f, 3));
         pango_cairo_update_context(cr_, context_);
         PangoLayout* layout = pango_layout_new(context_);
         PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, gfx::app_font::kFamily);
+        pango_font_description_set_family(font, kFontFamily);
         pango_font_description_set_weight(font, at(f, 6) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, std::max(1.0, at(f, 5)) * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
@@ -146,6 +165,7 @@ private:
     std::string folder_;
     cairo_surface_t* canvas_;
     cairo_t* cr_;
+    std::vector<std::string> fontFolders_;
     PangoContext* context_ = nullptr;
     std::map<std::string, cairo_surface_t*> pictures_;
 };
@@ -169,7 +189,8 @@ int main(int argc, char** argv) {
     while (std::getline(script, line)) {
         std::vector<std::string> f = fieldsOf(line);
         if (f.empty()) continue;
-        if (f[0] == "fill") floor.fill(f);
+        if (f[0] == "fonts") floor.fonts(f);
+        else if (f[0] == "fill") floor.fill(f);
         else if (f[0] == "picture") floor.picture(f);
         else if (f[0] == "text") floor.text(f);
     }
