@@ -215,6 +215,10 @@ void DrawingContext::setLineDash(const std::vector<double>& lengths, double phas
 
 void DrawingContext::setSource(Color c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a * state_.alpha); }
 
+void DrawingContext::noteFill() {
+    if (auto* capture = DrawingCapture::current()) capture->noteFill(cr_, state_.fill.withAlpha(state_.fill.a * state_.alpha));
+}
+
 bool DrawingContext::coversWholePixels(const Rect& r) const {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
@@ -314,6 +318,7 @@ void DrawingContext::closePath() {
 
 void DrawingContext::fillPath() {
     setSource(state_.fill);
+    noteFill();
     cairo_fill(cr_);
 }
 
@@ -324,6 +329,7 @@ void DrawingContext::strokePath() {
 
 void DrawingContext::fillAndStrokePath() {
     setSource(state_.fill);
+    noteFill();
     cairo_fill_preserve(cr_);
     setSource(state_.stroke);
     cairo_stroke(cr_);
@@ -465,6 +471,7 @@ KeptImage DrawingContext::scaleOnce(const ImagePlacement& p, const cairo_matrix_
 
 void DrawingContext::drawImage(const Image& image, const Rect& rect, double alpha) {
     if (image.isNull() || rect.isEmpty()) return;
+    if (auto* capture = DrawingCapture::current()) capture->notePicture(cr_, image, rect, alpha * state_.alpha);
     if (image.isResizable()) {
         drawResizable(image, rect, alpha);
         return;
@@ -549,6 +556,8 @@ Size DrawingContext::drawText(const std::string& text, const Rect& rect, const T
     Size used = layout.size();
     double y = rect.y();
     if (style.verticallyCentered) y += (rect.height() - used.height) / 2;
+    if (auto* capture = DrawingCapture::current())
+        capture->noteDrawnText(cr_, {text, style, rect.width()}, {rect.x(), y});
 
     cairo_save(cr_);
     if (style.maxLines > 0) {

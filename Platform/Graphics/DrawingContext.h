@@ -125,6 +125,7 @@ private:
         double alpha = 1;
     };
     void setSource(Color color);
+    void noteFill();  // for a DrawingCapture, when one is alive
     void drawResizable(const Image& image, const Rect& rect, double alpha);
     void snapInnerEdgesToPixels(double xs[4], double ys[4]) const;
     void paintImage(cairo_surface_t* source, double sourceScale, const Rect& sourceRect, const Rect& dest,

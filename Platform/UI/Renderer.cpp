@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Platform/Graphics/DrawingCapture.h"
 #include "Platform/Graphics/TextLayout.h"
 #include "Platform/UI/ActivityIndicatorView.h"
 #include "Platform/UI/Application.h"
@@ -95,6 +96,8 @@ void drawAttributed(gfx::DrawingContext& c, const AttributedText& text, const gf
         cairo_clip(cr);
     }
     cairo_move_to(cr, rect.x(), y);
+    if (auto* capture = gfx::DrawingCapture::current())
+        capture->noteDrawnText(cr, {text.text, style, rect.width()}, {rect.x(), y});
     cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a * alpha);
     // runs without their own alpha take the view's
     if (alpha < 1) cairo_push_group(cr);

@@ -29,11 +29,11 @@ void defaultLoad(const std::string& url, WebView::Completion completion) {
 WebView::WebView(const gfx::Rect& frame) : View(frame) {
     setBackgroundColor(gfx::Color::whiteColor());
     setClipsToBounds(true);
-    titleLabel_ = Label::create();
-    titleLabel_->setFont(gfx::Font::system(15));
-    titleLabel_->setTextColor(gfx::Color::darkGray());
-    titleLabel_->setNumberOfLines(0);
-    addSubview(titleLabel_);
+    textLabel_ = Label::create();
+    textLabel_->setFont(gfx::Font::system(15));
+    textLabel_->setTextColor(gfx::Color::darkGray());
+    textLabel_->setNumberOfLines(0);
+    addSubview(textLabel_);
 }
 
 WebView::~WebView() = default;
@@ -44,7 +44,8 @@ void WebView::loadRequest(const std::string& url) {
     url_ = url;
     title_.clear();
     html_.clear();
-    titleLabel_->setText("");
+    text_.clear();
+    textLabel_->setText("");
     loading_ = true;
     unsigned generation = ++generation_;
     auto keep = sharedSelf();
@@ -72,7 +73,8 @@ void WebView::finish(unsigned generation, bool ok, const std::string& body) {
     }
     html_ = body;
     title_ = titleOfPage(body);
-    titleLabel_->setText(title_);
+    text_ = textOfPage(body);
+    textLabel_->setText(text_);
     setNeedsLayout();
     if (auto d = delegate()) d->webViewDidFinishLoad(*this);
 }
@@ -92,6 +94,126 @@ std::string WebView::titleOfPage(const std::string& html) {
     return title;
 }
 
+namespace {
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// "&amp;" -> "&", "&#20320;" and "&#x4f60;" -> the character; an unknown entity stays as it is.
+std::string decodeEntity(const std::string& name) {
+    static const std::pair<const char*, const char*> named[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+    for (const auto& [entity, text] : named)
+        if (name == entity) return text;
+    if (name.size() < 2 || name[0] != '#') return "&" + name + ";";
+    bool hex = name[1] == 'x' || name[1] == 'X';
+    std::string digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+        return "&" + name + ";";
+    unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
+    if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "";
+    std::string utf8;
+    if (code < 0x80) {
+        utf8 += char(code);
+    } else if (code < 0x800) {
+        utf8 += char(0xC0 | (code >> 6));
+        utf8 += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        utf8 += char(0xE0 | (code >> 12));
+        utf8 += char(0x80 | ((code >> 6) & 0x3F));
+        utf8 += char(0x80 | (code & 0x3F));
+    } else {
+        utf8 += char(0xF0 | (code >> 18));
+        utf8 += char(0x80 | ((code >> 12) & 0x3F));
+        utf8 += char(0x80 | ((code >> 6) & 0x3F));
+        utf8 += char(0x80 | (code & 0x3F));
+    }
+    return utf8;
+}
+
+bool isBlockTag(const std::string& name) {
+    static const char* blocks[] = {"p", "div", "br", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li",
+                                   "tr", "table", "section", "article", "header", "footer", "blockquote", "hr"};
+    for (const char* block : blocks)
+        if (name == block) return true;
+    return false;
+}
+
+// Blanks collapsed to one, lines trimmed, empty lines dropped.
+std::string tidyLines(const std::string& raw) {
+    std::string text, line;
+    bool blank = false;
+    auto endLine = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+        line.clear();
+        blank = false;
+    };
+    for (char c : raw) {
+        if (c == '\n') {
+            endLine();
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f') {
+            blank = !line.empty();
+        } else {
+            if (blank) line += ' ';
+            blank = false;
+            line += c;
+        }
+    }
+    endLine();
+    return text;
+}
+
+}  // namespace
+
+std::string WebView::textOfPage(const std::string& html) {
+    const std::string lower = lowered(html);
+    size_t from = 0, to = html.size();
+    if (size_t body = lower.find("<body"); body != std::string::npos) {
+        from = body;
+        if (size_t end = lower.find("</body>", body); end != std::string::npos) to = end;
+    } else if (size_t head = lower.find("</head>"); head != std::string::npos) {
+        from = head + 7;
+    }
+    std::string raw;
+    size_t i = from;
+    while (i < to) {
+        char c = html[i];
+        if (c == '<') {
+            size_t close = html.find('>', i);
+            if (close == std::string::npos || close > to) break;
+            std::string tag = lower.substr(i + 1, close - i - 1);
+            i = close + 1;
+            if (tag.empty()) continue;
+            std::string name = tag.substr(tag[0] == '/' ? 1 : 0);
+            name = name.substr(0, name.find_first_of(" \t\r\n/"));
+            if ((name == "script" || name == "style" || name == "title") && tag[0] != '/') {
+                size_t end = lower.find("</" + name, i);
+                i = end == std::string::npos ? to : end;
+            } else if (isBlockTag(name)) {
+                raw += '\n';
+                if (name == "li" && tag[0] != '/') raw += "• ";
+            }
+        } else if (c == '&') {
+            size_t semicolon = html.find(';', i);
+            if (semicolon != std::string::npos && semicolon < to && semicolon - i <= 10) {
+                raw += decodeEntity(html.substr(i + 1, semicolon - i - 1));
+                i = semicolon + 1;
+            } else {
+                raw += c;
+                ++i;
+            }
+        } else {
+            raw += c == '\n' ? ' ' : c;
+            ++i;
+        }
+    }
+    return tidyLines(raw);
+}
+
 // A page under the status and navigation bars starts below them, as the phone's web view
 // insets its content.
 void WebView::layoutSubviews() {
@@ -101,8 +223,8 @@ void WebView::layoutSubviews() {
         const double top = convertPointTo({0, 0}, shown.get()).y;
         underBars = std::max(0.0, Screen::statusBarHeight + kNavigationBarHeight - top);
     }
-    gfx::Size s = titleLabel_->sizeThatFits({w - 30, 0});
-    titleLabel_->setFrame({15, underBars + 15, w - 30, s.height});
+    gfx::Size s = textLabel_->sizeThatFits({w - 30, 0});
+    textLabel_->setFrame({15, underBars + 15, w - 30, s.height});
 }
 
 }  // namespace ui

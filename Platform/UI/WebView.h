@@ -1,8 +1,8 @@
 #pragma once
 // A web page stand-in: loads an address with a GET through the app's HTTP client and keeps
-// the address, the page's title and whether it is loading; no scripts run and the page is
-// not laid out (the renderer shows its title and address). A page that cannot be loaded
-// leaves the view blank.
+// the address, the page's title and whether it is loading; no scripts run and no styles
+// apply: the view shows the text of the page's body, a line per paragraph, heading and list
+// item. A page that cannot be loaded leaves the view blank.
 
 #include <functional>
 #include <string>
@@ -50,16 +50,21 @@ public:
 
     // The text of the page's <title>, "" when it has none.
     static std::string titleOfPage(const std::string& html);
+    // What the view shows of a page: the body's text without tags, scripts and styles, entities
+    // decoded, blanks collapsed; each paragraph, heading, line break and list item ("• ") on
+    // a line of its own.
+    static std::string textOfPage(const std::string& html);
+    const std::string& text() const { return text_; }
 
     void layoutSubviews() override;
 
 private:
     void finish(unsigned generation, bool ok, const std::string& body);
-    std::string url_, title_, html_;
+    std::string url_, title_, html_, text_;
     bool loading_ = false;
     unsigned generation_ = 0;
     std::weak_ptr<WebViewDelegate> delegate_;
-    std::shared_ptr<Label> titleLabel_;
+    std::shared_ptr<Label> textLabel_;
 };
 
 }  // namespace ui

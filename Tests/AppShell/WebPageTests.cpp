@@ -43,11 +43,15 @@ TEST_F(WebPage, PointsPageLoadsItsFixedAddressWhateverWasSet)
     auto title = std::dynamic_pointer_cast<ui::Label>(page->navigationItem().titleView());
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Zorbel豆说明");
-    // The page covers the whole screen; what it shows starts below the bars.
+    // The page covers the whole screen and shows its text, below the bars.
+    EXPECT_EQ(page->webView->text(), "每日签到");
+    bool shown = false;
     for (const auto& label : app.ui.findAll<ui::Label>()) {
-        if (label->text() != "豆豆规则") continue;
+        if (label->text() != "每日签到") continue;
+        shown = true;
         EXPECT_GE(label->convertRectTo(label->bounds(), app.window().get()).y(), 64);
     }
+    EXPECT_TRUE(shown);
     app.screenshot("points-page");
 }
 

@@ -8,7 +8,10 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -18,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/Other/ChineseString.h"
 #include "Platform/Device/VCardReader.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/Text.h"
@@ -387,3 +391,304 @@ TEST_F(DemoServerTest, AReplyCanDependOnTheRequestsFields) {
 }
 
 }  // namespace
+
+// The demo run keeps what the app sends: every write succeeds, and the read a person makes next
+// shows it where it did not before. A new run starts from the files again.
+class DemoRun : public DemoServerTest {
+protected:
+    struct Call {
+        std::string endpoint;
+        net::FormFields fields;
+        std::vector<net::FilePart> files = {};
+    };
+    struct Case {
+        std::string what;
+        std::vector<Call> writes;
+        Call read;
+        std::function<bool(json read)> shows;  // by value: reading a missing row gives null
+    };
+
+    void SetUp() override {
+        DemoServerTest::SetUp();
+        server = startRun();
+    }
+
+    static std::unique_ptr<support::ApiServer> startRun() {
+        auto run = std::make_unique<support::ApiServer>(kDemoFolder);
+        DemoReplies::install(*run, kDemoFolder / "replies", kToday, /*keepWrites=*/true);
+        return run;
+    }
+
+    static std::string urlOf(const support::ApiServer& run, const std::string& endpoint) {
+        for (const char* action : {"getRecipe", "addRecipe", "delRecipe"})
+            if (endpoint == action) return run.rootUrl() + "video/pwlqa/index.php?m=Api&c=Recipe&a=" + endpoint;
+        return run.apiBase() + endpoint;
+    }
+
+    json call(const Call& c, support::ApiServer* run = nullptr) {
+        run = run ? run : server.get();
+        std::optional<net::Result> got;
+        auto done = [&](const net::Result& result) { got = result; };
+        net::FormFields fields = c.fields;
+        fields.set("accountId", fields.find("accountId") ? *fields.find("accountId") : "1001");
+        if (c.files.empty()) {
+            net::HttpClient::shared().postForm(urlOf(*run, c.endpoint), fields, done);
+        } else {
+            net::HttpClient::shared().postMultipart(urlOf(*run, c.endpoint), fields, c.files, done);
+        }
+        EXPECT_TRUE(fnd::RunLoop::main().runUntilIdle(20));
+        EXPECT_TRUE(got && got->ok()) << c.endpoint;
+        return got && got->ok() ? json::parse(got->response.body, nullptr, false) : json();
+    }
+
+    static net::FilePart picture(const std::string& field) {
+        std::ifstream in(kDemoFolder / "images/album/park1.png", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return {field, "1001_0_0.png", "image/png", bytes};
+    }
+
+    static json rowWith(const json& rows, const std::string& key, const json& value) {
+        if (rows.is_array())
+            for (const auto& row : rows)
+                if (row.contains(key) && row[key] == value) return row;
+        return nullptr;
+    }
+
+    static bool listsSchool(const json& mySchool, const std::string& key, const json& value) {
+        for (const auto& province : mySchool["returnResult"])
+            if (!rowWith(province["schoolList"], key, value).is_null()) return true;
+        return false;
+    }
+
+    std::unique_ptr<support::ApiServer> server;
+};
+
+TEST_F(DemoRun, EachWriteShowsInTheReadThatFollows) {
+    const Call notices{"queryMessageList", {{"classId", 202}, {"type", 3}}};
+    const Call attendance{"queryAtteList", {{"classId", 201}, {"startDate", "2026-06-10"}}};
+    const Call teachers{"schoolTeacherList", {{"schoolId", 101}}};
+    const Call friends{"queryMyFollowList", {}};
+    const Call schools{"mySchool", {}};
+    const Call recipeOfToday{"getRecipe", {{"meal_date", "2026-6-10"}, {"schoolId", 101}}};
+    const std::vector<Case> cases = {
+        {"a notice with a photo goes to the top of its class's list, not another's, nor the album",
+         {{"addMessage", {{"classId", 203}, {"type", 3}, {"range", 1}, {"title", "大一班的"}, {"content", "x"}}},
+          {"addMessage", {{"classId", 202}, {"type", 2}, {"range", 1}, {"title", "相册的"}, {"content", "x"}}},
+          {"addMessage", {{"classId", 202}, {"type", 3}, {"range", 1}, {"title", "运动会"}, {"content", "九点集合"}},
+           {picture("files0")}}},
+         notices,
+         [](json r) {
+             json first = r["returnResult"][0];
+             return first["cmTitle"] == "运动会" && first["aNickname"] == "梅子老师" && first["aId"] == 1001 &&
+                    first["picList"].size() == 1 && rowWith(r["returnResult"], "cmTitle", "大一班的").is_null() &&
+                    rowWith(r["returnResult"], "cmTitle", "相册的").is_null();
+         }},
+        {"a reply goes under its message",
+         {{"replyMessage", {{"messageId", "8204"}, {"content", "收到"}}}},
+         notices,
+         [](json r) {
+             json replies = rowWith(r["returnResult"], "cmId", "8204")["replyList"];
+             return replies.back()["cmcContent"] == "收到" && replies.back()["cmcCreatorId"] == "1001";
+         }},
+        {"a deleted notice stays deleted",
+         {{"deleteMessage", {{"messageId", "8204"}}}},
+         notices,
+         [](json r) { return rowWith(r["returnResult"], "cmId", "8204").is_null(); }},
+        {"sent marks are the day's attendance",
+         {{"atteNotice", {{"classId", 201}, {"atteIds", "5005,5003"}, {"atteResults", "1,1"}}}},
+         attendance,
+         [](json r) {
+             return rowWith(r["returnResult"], "atteId", 5005)["atteResult"] == 1 &&
+                    rowWith(r["returnResult"], "atteId", 5003)["atteResult"] == 1;
+         }},
+        {"sent marks count in today's statistics",
+         {{"atteNotice", {{"classId", 201}, {"atteIds", "5005,5007"}, {"atteResults", "1,1"}}}},
+         {"queryClassStatistics", {{"classId", 201}, {"date", "2026-06-10"}}},
+         [](json r) {
+             const json& today = rowWith(r["returnResult"]["weekAttendanceBeanList"], "regcCurrDate", "2026-06-10");
+             return today["punctualAttendCount"] == 8 && today["regPersonCount"] == 12;
+         }},
+        {"a created class is in its kindergarten's list, without pupils",
+         {{"addClass", {{"schoolId", 101}, {"gradeId", 2}, {"termId", 1}, {"teacherAccountId", 1002},
+                        {"personCount", 25}, {"className", "小三班"}, {"startDate", "2026-09-01"},
+                        {"endDate", "2027-01-15"}, {"curriculum[0].currDate", "2026-09-01"}}}},
+         {"queryClassList", {{"schoolId", 101}}},
+         [](json r) {
+             const json& created = rowWith(r["returnResult"], "claName", "小三班");
+             return created.is_object() && created["claSchoolName"] == "阳光幼儿园" && created["claMeta"] == "小班" &&
+                    created["teacherList"][0]["sfName"] == "王芳" && created["cladReadingCount"] == 0;
+         }},
+        {"an agreed pupil is no longer waiting",
+         {{"getApplyClassList", {{"classId", 201}}}, {"agreeApplyClass", {{"applyId", 7001}}}},
+         {"getApplyClassList", {{"classId", 201}}},
+         [](json r) { return rowWith(r["returnResult"], "ascId", 7001)["ascStatus"] == 1; }},
+        {"an agreed pupil joins the roster",
+         {{"getApplyClassList", {{"classId", 201}}}, {"agreeApplyClass", {{"applyId", 7001}}}},
+         {"queryStudentList", {{"classId", 201}}},
+         [](json r) { return r["returnResult"].size() == 13 && r["returnResult"][12]["stuName"] == "郑小雨"; }},
+        {"a refused pupil is no longer waiting and stays out",
+         {{"getApplyClassList", {{"classId", 201}}}, {"refuseApplyClass", {{"applyId", 7002}}}},
+         {"getApplyClassList", {{"classId", 201}}},
+         [](json r) { return rowWith(r["returnResult"], "ascId", 7002)["ascStatus"] == 2; }},
+        {"an uploaded recipe shows for its days",
+         {{"addRecipe", {{"schoolId", 101}, {"start_date", "2026-06-08"}, {"end_date", "2026-06-12"}}, {picture("img")}}},
+         recipeOfToday,
+         [](json r) { return r["returnResult"].value("img", "").find("/uploads/recipes/") != std::string::npos; }},
+        {"a deleted recipe is gone",
+         {{"delRecipe", {{"arId", 9001}}}},
+         recipeOfToday,
+         [](json r) { return r["returnResult"].empty(); }},
+        {"a teacher made administrator",
+         {{"setTeacherToEmployee", {{"schoolId", 101}, {"teacherAccountId", 1003}}}},
+         teachers,
+         [](json r) { return rowWith(r["returnResult"], "aId", 1003)["type"] == 2; }},
+        {"an administrator made teacher again",
+         {{"schoolTeacherList", {{"schoolId", 101}}}, {"cancelEmployeeToTeacher", {{"teacherAccountId", 1002}}}},
+         teachers,
+         [](json r) { return rowWith(r["returnResult"], "aId", 1002)["type"] == 3; }},
+        {"a removed teacher is gone",
+         {{"deleteTeacher", {{"teacherAccountId", 1005}}}},
+         teachers,
+         [](json r) { return rowWith(r["returnResult"], "aId", 1005).is_null(); }},
+        {"an invited teacher is listed",
+         {{"inviteTeacher", {{"schoolId", 101}, {"phoneNumbers", "13700001111,13800138001"}}}},
+         teachers,
+         [](json r) {
+             return !rowWith(r["returnResult"], "atlOpenId", "13700001111").is_null() && r["returnResult"].size() == 7;
+         }},
+        {"an invited manager is listed",
+         {{"inviteManager", {{"phoneNumbers", "13800138003"}}}},
+         {"managerList", {}},
+         [](json r) { return rowWith(r["returnResult"], "aNickname", "静静老师").is_object(); }},
+        {"an agreed friend request makes a friend",
+         {{"sendFriendApply", {{"friendId", 2005}, {"operation", "op2"}, {"content", "同意小伙伴"}}}},
+         friends,
+         [](json r) { return rowWith(r["returnResult"], "aNickname", "桐桐奶奶").is_object(); }},
+        {"an answered friend request shows its answer",
+         {{"sendFriendApply", {{"friendId", 2005}, {"operation", "op2"}, {"content", "拒绝小伙伴"}}}},
+         {"queryMyFriendApply", {}},
+         [](json r) { return rowWith(r["returnResult"], "afaApplyUserId", 2005)["afaStatus"] == 2; }},
+        {"an ended friendship leaves the friends list",
+         {{"managerFriendShip", {{"friendId", 1002}, {"operate", 1}}}},
+         friends,
+         [](json r) { return rowWith(r["returnResult"], "aId", 1002).is_null(); }},
+        {"an ended friendship shows in the phone contacts",
+         {{"managerFriendShip", {{"friendId", 1002}, {"operate", 1}}}},
+         {"mobileContacts", {{"phoneNumbers", " ,13800138001"}}},
+         [](json r) { return rowWith(r["returnResult"], "number", "13800138001")["isFriend"] == 0; }},
+        {"the sign-in marks today",
+         {{"checkIn", {{"clientType", 2}}}},
+         {"checkInResult", {{"clientType", 2}}},
+         [](json r) { return r["returnResult"]["isTodayCheckIn"] == 1; }},
+        {"the sign-in adds its points",
+         {{"checkIn", {{"clientType", 2}}}},
+         {"getAccountInfo", {}},
+         [](json r) { return r["returnResult"]["allBeans"] == 1265; }},
+        {"a second sign-in of the day finds it done",
+         {{"checkIn", {{"clientType", 2}}}},
+         {"checkIn", {{"clientType", 2}}},
+         [](json r) { return r["returnResult"]["isTodayCheckIn"] == 1 && r["returnResult"]["allBeans"] == 1265; }},
+        {"a kindergarten renamed",
+         {{"updateSchool", {{"schoolId", 102}, {"schoolName", "彩虹幼儿园总园"}}}},
+         schools,
+         [](json r) { return listsSchool(r, "schName", "彩虹幼儿园总园"); }},
+        {"a kindergarten moved and retyped",
+         {{"updateSchool", {{"schoolId", 103}, {"provinceId", 11}, {"cityId", 1101}, {"distinctId", 110108}}},
+          {"updateSchool", {{"schoolId", 103}, {"schoolType", 1}}}},
+         schools,
+         [](json r) {
+             const json& beijing = rowWith(r["returnResult"], "provinceName", "北京市");
+             // 小太阳幼儿园 was the only kindergarten in 湖南省.
+             return beijing.is_object() && beijing["schoolList"][0]["schDistinctName"] == "海淀区" &&
+                    beijing["schoolList"][0]["schType"] == 1 && rowWith(r["returnResult"], "provinceId", 43).is_null();
+         }},
+        {"a created kindergarten is the manager's",
+         {{"addSchool", {{"provinceId", 44}, {"cityId", 4403}, {"distinctId", 440306}, {"schoolName", "彩虹二园"},
+                         {"schoolType", 2}}}},
+         schools,
+         [](json r) { return listsSchool(r, "schName", "彩虹二园"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server = startRun();
+        EXPECT_FALSE(c.shows(call(c.read))) << "before the write";
+        for (const auto& write : c.writes) EXPECT_EQ(call(write)["result"], 1) << write.endpoint;
+        EXPECT_TRUE(c.shows(call(c.read))) << call(c.read).dump();
+    }
+}
+
+TEST_F(DemoRun, RefusesWhatCannotBeDoneAndKeepsOnlyWhatMakesSense) {
+    struct Refusal {
+        Call write;
+        std::string msg;
+    };
+    call({"getApplyClassList", {{"classId", 201}}});
+    EXPECT_EQ(call({"agreeApplyClass", {{"applyId", 7001}}})["result"], 1);
+    for (const auto& r : {Refusal{{"agreeApplyClass", {{"applyId", 7001}}}, "该申请已处理"},  // answered in this run
+                          Refusal{{"refuseApplyClass", {{"applyId", 7003}}}, "该申请已处理"},  // agreed in the files
+                          Refusal{{"agreeApplyClass", {{"applyId", 1}}}, "该申请已处理"},
+                          Refusal{{"updateSchool", {{"schoolId", 999}, {"schoolName", "x"}}}, "没有这个园所"},
+                          Refusal{{"updateSchool", {{"schoolId", 101}, {"provinceId", 44}, {"cityId", 1101}}}, "请选择园所地址"},
+                          Refusal{{"addSchool", {{"provinceId", 44}, {"schoolName", "x"}}}, "请先完善信息"},
+                          Refusal{{"addRecipe", {{"schoolId", 101}, {"start_date", "2026-06-08"}, {"end_date", "2026-06-12"}}},
+                                  "请选择日期和图片"}}) {
+        json reply = call(r.write);
+        EXPECT_EQ(reply["result"], 0) << r.write.endpoint;
+        EXPECT_EQ(reply["msg"], r.msg) << r.write.endpoint;
+    }
+    EXPECT_EQ(call({"queryStudentList", {{"classId", 201}}})["returnResult"].size(), 13u) << "the pupil joined once";
+
+    // Marks without a result, or with another value than present or absent, change nothing.
+    call({"atteNotice", {{"classId", 201}, {"atteIds", "5005,5007,5010"}, {"atteResults", "1,3"}}});
+    json rows = call({"queryAtteList", {{"classId", 201}}})["returnResult"];
+    EXPECT_EQ(rowWith(rows, "atteId", 5005)["atteResult"], 1);
+    EXPECT_EQ(rowWith(rows, "atteId", 5007)["atteResult"], 0);
+    EXPECT_EQ(rowWith(rows, "atteId", 5010)["atteResult"], 0);
+
+    // Loading older entries gives only those created before the last one shown.
+    json older = call({"queryMessageList", {{"classId", 201}, {"type", 3}, {"startTime", "2026-06-09 08:05:00"}}});
+    ASSERT_FALSE(older["returnResult"].empty());
+    for (const auto& message : older["returnResult"]) EXPECT_LT(message["cmCreateTime"], "2026-06-09 08:05:00");
+}
+
+TEST_F(DemoRun, PostedPhotosAreOnTheImageHostAndANewRunStartsFromTheFiles) {
+    const net::FilePart photo = picture("files0");
+    call({"addMessage", {{"classId", 201}, {"type", 2}, {"range", 2}, {"readerIds", "3001,3002"}, {"title", "秋游"},
+                         {"content", "照片"}},
+          {photo}});
+    json posted = call({"queryMessageList", {{"classId", 201}, {"type", 2}}})["returnResult"][0];
+    EXPECT_EQ(posted["cmTitle"], "秋游");
+    EXPECT_EQ(posted["readerList"], json::parse(R"([{"stuId":"3001"},{"stuId":"3002"}])"));
+    const std::string path = posted["picList"][0]["cmpUrlOriginal"];
+    net::Response served = fetch(server->rootUrl() + path.substr(1), {}, false);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, std::string(photo.bytes.begin(), photo.bytes.end()));
+
+    auto nextRun = startRun();
+    json fresh = call({"queryMessageList", {{"classId", 201}, {"type", 2}}}, nextRun.get());
+    EXPECT_EQ(fresh["returnResult"].size(), parsedReplies()["queryMessageList@type=2"]["returnResult"].size());
+    EXPECT_NE(fresh["returnResult"][0]["cmTitle"], "秋游");
+    std::optional<net::Result> missing;
+    net::HttpClient::shared().get(nextRun->rootUrl() + path.substr(1), {}, [&](const net::Result& r) { missing = r; });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntilIdle(20));
+    ASSERT_TRUE(missing && missing->ok());
+    EXPECT_EQ(missing->response.status, 404);
+}
+
+// The phone-contacts screen sections its registered contacts in the order the reply lists
+// their numbers, as a server would list them: A to Z (and "#" last, which the screen adds).
+TEST(DemoReplies, PhoneContactsComeInTheOrderOfTheirSections) {
+    std::map<std::string, std::string> nameOfNumber;
+    for (const auto& person : dev::VCardReader::readFile((kDemoFolder / "contacts.vcf").string()))
+        for (const auto& number : person.phoneNumbers)
+            nameOfNumber[fnd::text::replaceAll(number.value, "-", "")] = person.compositeName();
+    std::vector<std::string> sections;
+    const json rows = parsedReplies()["mobileContacts"]["returnResult"];
+    for (const auto& row : rows) {
+        if (row.value("isRegist", 0) != 1) continue;
+        const std::string name = nameOfNumber[row["number"].get<std::string>()];
+        sections.push_back(ChineseString::sectionKey(ChineseString::pinyinKey(name)));
+    }
+    ASSERT_GE(sections.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(sections.begin(), sections.end())) << ::testing::PrintToString(sections);
+}

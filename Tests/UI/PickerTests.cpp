@@ -261,6 +261,25 @@ TEST(WebViewPage, TitleIsReadFromThePage) {
     for (auto& c : cases) EXPECT_EQ(WebView::titleOfPage(c.html), c.title) << c.html;
 }
 
+// The view shows the page's body as text: a line per paragraph, heading, line break and list
+// item; no tags, scripts, styles or title; entities decoded; blanks collapsed.
+TEST(WebViewPage, ShowsTheTextOfThePagesBody) {
+    struct Case {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"<html><head><title>豆</title><style>p{color:red}</style></head><body><h3>说明</h3>"
+         "<ul><li>签到</li><li>发相册</li></ul><p>a &amp; b&nbsp;c &#20320;&#x597D;</p></body></html>",
+         "说明\n• 签到\n• 发相册\na & b c 你好"},
+        {"<p>one\n   two</p><br/><script>var x = '<p>';</script>three", "one two\nthree"},
+        {"<title>only a title</title>", ""},
+        {"plain &unknown; &#0; text", "plain &unknown; text"},
+        {"<body><p>cut <b", "cut"},
+        {"", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(WebView::textOfPage(c.html), c.text) << c.html;
+}
+
 class PageListener : public WebViewDelegate {
 public:
     int started = 0, finished = 0;

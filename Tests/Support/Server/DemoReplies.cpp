@@ -4,9 +4,14 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "Tests/Support/Server/DemoReplyFiles.h"
+#include "Tests/Support/Server/DemoState.h"
 
 namespace support {
 
@@ -139,43 +144,32 @@ std::pair<std::string, std::map<std::string, std::string>> DemoReplies::splitCon
     return {endpoint, conditions};
 }
 
-int DemoReplies::install(ApiServer& server, const std::filesystem::path& folder, std::chrono::sys_days today) {
-    struct Variant {
-        std::map<std::string, std::string> conditions;
-        std::string body;
-    };
-    // Per endpoint: the conditional replies in name order, then the plain one (if any) last.
-    std::map<std::string, std::vector<Variant>> variants;
-    int loaded = 0;
-    for (const auto& [key, body] : read(folder, today, server.rootUrl())) {
-        auto [endpoint, conditions] = splitConditions(key);
-        auto& list = variants[endpoint];
-        if (conditions.empty()) {
-            list.push_back({{}, body});
-        } else {
-            auto plain = std::find_if(list.begin(), list.end(), [](const Variant& v) { return v.conditions.empty(); });
-            list.insert(plain, {conditions, body});
-        }
-        ++loaded;
+int DemoReplies::install(ApiServer& server, const std::filesystem::path& folder, std::chrono::sys_days today,
+                         bool keepWrites) {
+    const auto replies = read(folder, today, server.rootUrl());
+    auto files = std::make_shared<const DemoReplyFiles>(replies);
+    std::shared_ptr<DemoState> state;
+    if (keepWrites) {
+        state = DemoState::withEveryKind(files, server.rootUrl(), today, [&server](const std::string& path, const std::string& bytes) {
+            server.reply(path, ScriptedReply::text(bytes, "image/png"));
+        });
     }
-    auto fallback = fallbackReply().dump();
-    for (auto& [endpoint, list] : variants) {
-        server.replyBy(endpoint, [list, fallback](const RecordedRequest& request) {
-            auto fieldOf = [&](const std::string& field) -> std::optional<std::string> {
-                if (request.form.contains(field)) return request.form.at(field);
-                if (request.query.contains(field)) return request.query.at(field);
-                return std::nullopt;
-            };
-            for (const auto& variant : list) {
-                bool matches = std::all_of(variant.conditions.begin(), variant.conditions.end(),
-                                           [&](const auto& condition) { return fieldOf(condition.first) == condition.second; });
-                if (matches) return ScriptedReply::text(fillRequestFields(variant.body, request), "application/json");
-            }
-            return ScriptedReply::text(fallback, "application/json");
+    std::set<std::string> endpoints = files->endpoints();
+    if (state) endpoints.merge(state->endpoints());
+    const std::string fallback = fallbackReply().dump();
+    for (const auto& endpoint : endpoints) {
+        server.replyBy(endpoint, [endpoint, files, state, fallback](const RecordedRequest& request) {
+            std::string text = files->answer(endpoint, request).value_or(fallback);
+            nlohmann::json reply;
+            if (state) reply = nlohmann::json::parse(text, nullptr, false);
+            if (!reply.is_object()) return ScriptedReply::text(text, "application/json");
+            state->answer(endpoint, request, reply);
+            return ScriptedReply::text(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                       "application/json");
         });
     }
     server.setFallbackReply(ScriptedReply::json(fallbackReply()));
-    return loaded;
+    return static_cast<int>(replies.size());
 }
 
 std::chrono::sys_days DemoReplies::localToday() {

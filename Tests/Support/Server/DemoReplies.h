@@ -41,7 +41,10 @@ public:
     // What an endpoint without a reply file answers.
     static nlohmann::json fallbackReply();
     // Loads the folder into the server, sets the fallback; answers how many replies were loaded.
-    static int install(ApiServer& server, const std::filesystem::path& folder, std::chrono::sys_days today);
+    // With `keepWrites` the server keeps what the app sends during its run and answers later
+    // reads with it (DemoState); without, every reply is the files' own.
+    static int install(ApiServer& server, const std::filesystem::path& folder, std::chrono::sys_days today,
+                       bool keepWrites = false);
     // The local day of the machine.
     static std::chrono::sys_days localToday();
 };

@@ -1,4 +1,5 @@
-// The demo API server: the stand-in server with the demo's replies and pictures.
+// The demo API server: the stand-in server with the demo's replies and pictures, keeping what
+// the app sends for the run (DemoState).
 //   tovira_demo_server [port] [demo folder]
 // Port 0 (the default) takes a free port. The demo folder (default Resources/Demo of the
 // source tree) holds "replies/" and the pictures the replies name. Prints "PORT <n>" once it
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
 
     try {
         support::ApiServer server(demoFolder, port);
-        int loaded = support::DemoReplies::install(server, demoFolder / "replies", support::DemoReplies::localToday());
+        // What the app sends during the run shows in later replies; a new run starts from the files.
+        int loaded = support::DemoReplies::install(server, demoFolder / "replies", support::DemoReplies::localToday(),
+                                                   /*keepWrites=*/true);
         // Chats go both ways when tools/run names a broker: sent messages reach the partners,
         // who answer.
         std::shared_ptr<support::DemoChatPartner> partners = support::DemoChatPartner::fromEnvironment(demoFolder / "replies");

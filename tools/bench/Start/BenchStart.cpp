@@ -1,6 +1,10 @@
 // Start to first frame, as whole processes: `tovira --first-frame` (the app launched, its
-// first screen laid out and drawn once) beside a hello-world C++ process, signed out (the
-// start screen) and signed in (the tab bar on the class home tab, the demo teacher's data).
+// first screen laid out and drawn once), signed out (the start screen) and signed in (the tab
+// bar on the class home tab, the demo teacher's data), beside
+//   - the floor a native app on this stack cannot go under: `start_floor`, a small program
+//     that draws the same first frame directly with Cairo and Pango (the same pictures, texts
+//     and fonts; recorded from the app's own frame before the timing) and ends (goal);
+//   - a hello-world C++ process, for information.
 // The server and broker addresses are a closed local port: the first frame comes before any
 // reply could.
 
@@ -9,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,11 +23,14 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
 #include <nlohmann/json.hpp>
 
 #include "Classes/AppShell/Common.h"
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "tools/bench/Start/FirstFrameRecorder.h"
+#include "tools/bench/Start/FrameScript.h"
 #include "tools/bench/Support/Comparison.h"
 
 extern char** environ;
@@ -82,6 +91,28 @@ void signIn(const std::string& home) {
     fnd::AppContainer::useRoot(std::nullopt);
 }
 
+// Pixels that differ between two PNG files of the same size, and the pixels of one; (-1, 0)
+// when they cannot be compared.
+std::pair<long, long> differingPixels(const fs::path& a, const fs::path& b) {
+    cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+    cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+    std::pair<long, long> result{-1, 0};
+    const int width = cairo_image_surface_get_width(first), height = cairo_image_surface_get_height(first);
+    if (width > 0 && width == cairo_image_surface_get_width(second) && height == cairo_image_surface_get_height(second)) {
+        result = {0, long(width) * height};
+        for (int y = 0; y < height; ++y) {
+            auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(first) +
+                                                        y * cairo_image_surface_get_stride(first));
+            auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(second) +
+                                                        y * cairo_image_surface_get_stride(second));
+            for (int x = 0; x < width; ++x) result.first += p[x] != q[x];
+        }
+    }
+    cairo_surface_destroy(first);
+    cairo_surface_destroy(second);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,9 +123,13 @@ int main(int argc, char** argv) {
         signIn(argv[2]);
         return 0;
     }
+    // `bench_start --record-first-frame FOLDER`: the app's first frame (container $TOVIRA_HOME)
+    // as the floor draws it.
+    if (argc == 3 && std::string(argv[1]) == "--record-first-frame") return recordFirstFrame(argv[2]);
     const fs::path build = buildFolder();
     const std::string app = (build / "App/tovira").string();
     const std::string hello = (build / "tools/bench/Start/start_hello").string();
+    const std::string floor = (build / "tools/bench/Start/start_floor").string();
     const std::string folder = temporaryFolder();
     const std::vector<std::string> offline = {"TOVIRA_API_HOST=http://127.0.0.1:9", "TOVIRA_BROKER_HOST=127.0.0.1",
                                               "TOVIRA_BROKER_PORT=9", "TOVIRA_BROKER_TLS=0"};
@@ -105,16 +140,34 @@ int main(int argc, char** argv) {
         if (signedIn) signIn(home);
         std::vector<std::string> environment = offline;
         environment.push_back("TOVIRA_HOME=" + home);
+        const std::string work = std::string("start to first frame, ") + (signedIn ? "signed in" : "signed out") +
+                                 ", whole process";
+        if (!bench::wanted(work)) continue;
+
+        // The frame the floor draws: the app's own, recorded once in a process of its own.
+        const std::string frame = home + "-frame";
+        fs::create_directories(frame);
+        runProcess({fs::canonical("/proc/self/exe").string(), "--record-first-frame", frame}, environment);
+        runProcess({floor, frame, "--png", frame + "/floor.png"}, {});
+        auto [differing, pixels] = differingPixels(fs::path(frame) / frame_script::kAppFrameFile, frame + "/floor.png");
+        std::printf("%s: the floor's frame differs from the app's in %ld of %ld pixels\n", work.c_str(), differing,
+                    pixels);
 
         bench::Comparison start;
-        start.work = std::string("start to first frame, ") + (signedIn ? "signed in" : "signed out") + ", whole process";
-        start.baselineName = "a hello-world C++ process";
-        start.goal = 4;
+        start.work = work;
+        start.baselineName = "the same first frame drawn with Cairo/Pango directly, whole process";
+        start.goal = 1.3;
         start.rounds = 21;
         start.roundSeconds = 0.3;
         start.project = [&] { return runProcess({app, "--first-frame"}, environment); };
-        start.baseline = [&] { return runProcess({hello}, {}); };
+        start.baseline = [&] { return runProcess({floor, frame}, {}); };
         bench::run(start);
+
+        bench::Comparison bare = start;
+        bare.baselineName = "a hello-world C++ process";
+        bare.goal = 0;  // information: what any process costs
+        bare.baseline = [&] { return runProcess({hello}, {}); };
+        bench::run(bare);
     }
     fs::remove_all(folder);
     return 0;

@@ -1,0 +1,147 @@
+// Classes of the demo run: classes created, pupils' join requests answered.
+
+#include <memory>
+
+#include "Tests/Support/Server/DemoKinds.h"
+#include "Tests/Support/Server/DemoState.h"
+
+namespace support {
+
+namespace {
+
+using nlohmann::json;
+
+struct CreatedClass {
+    json record;  // as the class lists send it
+    std::string schoolId, teacherId;  // the kindergarten, the main teacher's teacher id
+};
+
+struct Classes {
+    std::vector<CreatedClass> created;
+    std::map<std::string, long long> answers;        // join request id -> 1 agreed, 2 refused
+    std::map<std::string, std::string> reviewedIn;   // join request id -> the class it was listed for
+    std::map<std::string, std::vector<json>> joined;  // class id -> pupils agreed in this run
+    int nextClass = 260;
+
+    bool isCreated(const std::string& classId) const {
+        for (const auto& c : created)
+            if (idText(c.record["claId"]) == classId) return true;
+        return false;
+    }
+};
+
+json findById(const json& list, const char* key, const std::string& id) {
+    if (list.is_array())
+        for (const auto& row : list)
+            if (idText(row.value(key, json())) == id) return row;
+    return json::object();
+}
+
+std::string schoolName(DemoState& state, const std::string& schoolId) {
+    for (const auto& province : state.readResult("mySchool")) {
+        json school = findById(province.value("schoolList", json::array()), "schId", schoolId);
+        if (!school.empty()) return school.value("schName", "");
+    }
+    json own = state.fileResult("myInstitution");
+    return own.is_object() ? own.value("schName", "") : "";
+}
+
+void create(DemoState& state, Classes& classes, const RecordedRequest& request) {
+    const std::string schoolId = fieldText(request, "schoolId");
+    const std::string id = std::to_string(classes.nextClass++);
+    json teacher = findById(state.readResult("schoolTeacherList", {{"schoolId", schoolId}}), "aId",
+                            fieldText(request, "teacherAccountId"));
+    json grade = findById(state.fileResult("getGradeList"), "gradeId", fieldText(request, "gradeId"));
+    json teachers = json::array();
+    teachers.push_back({{"mainTeacher", 1}, {"sfName", teacher.value("sfName", "")},
+                        {"sfSchoolId", numberOf(schoolId)}, {"aId", numberOf(fieldText(request, "teacherAccountId"))}});
+    classes.created.push_back({json{
+                                   {"claId", std::stoll(id)},
+                                   {"claName", fieldText(request, "className")},
+                                   {"claSchoolName", schoolName(state, schoolId)},
+                                   {"cladReadingCount", 0},
+                                   {"claStartDate", fieldText(request, "startDate")},
+                                   {"claEndDate", fieldText(request, "endDate")},
+                                   {"claQCode", "CLA" + id},
+                                   {"teacherList", teachers},
+                                   {"claMeta", grade.value("gradeName", "")},
+                                   {"currStartTime", "08:30:00"},
+                                   {"currEndTime", "16:30:00"},
+                                   {"hasCurr", 1},
+                               },
+                               schoolId, idText(teacher.value("sfId", json()))});
+}
+
+// The classes of a kindergarten ("schoolId") or of a teacher ("teacherId"): the run's new
+// classes join them, and every class counts the pupils who joined it in this run.
+void showClasses(const Classes& classes, const RecordedRequest& request, json& reply) {
+    json& rows = listOf(reply);
+    const auto schoolId = requestField(request, "schoolId");
+    const auto teacherId = requestField(request, "teacherId");
+    for (const auto& c : classes.created)
+        if ((schoolId && *schoolId == c.schoolId) || (teacherId && *teacherId == c.teacherId)) rows.push_back(c.record);
+    for (auto& row : rows) {
+        auto joined = classes.joined.find(idText(row.value("claId", json())));
+        if (joined != classes.joined.end())
+            row["cladReadingCount"] = numberOf(row.value("cladReadingCount", json())) + (long long)joined->second.size();
+    }
+}
+
+void showRequests(Classes& classes, const RecordedRequest& request, json& reply) {
+    const std::string classId = fieldText(request, "classId");
+    json& rows = listOf(reply);
+    if (classes.isCreated(classId)) rows = json::array();  // nobody has asked to join it yet
+    for (auto& row : rows) {
+        const std::string id = idText(row.value("ascId", json()));
+        classes.reviewedIn[id] = classId;
+        if (auto answer = classes.answers.find(id); answer != classes.answers.end()) row["ascStatus"] = answer->second;
+    }
+}
+
+// The answer to a pending request; an agreed pupil joins the class the request was listed for.
+void answer(DemoState& state, Classes& classes, const RecordedRequest& request, long long status, json& reply) {
+    const std::string id = fieldText(request, "applyId");
+    json asked = findById(state.fileResult("getApplyClassList"), "ascId", id);
+    if (asked.empty() || classes.answers.count(id) || numberOf(asked.value("ascStatus", json())) != 0) {
+        reply = {{"result", 0}, {"msg", "该申请已处理"}, {"returnResult", nullptr}};
+        return;
+    }
+    classes.answers[id] = status;
+    if (status != 1) return;
+    json pupil = asked;
+    for (const char* key : {"ascId", "ascStatus", "ascCreateTime"}) pupil.erase(key);
+    pupil["bindAccountList"] = json::array();
+    classes.joined[classes.reviewedIn[id]].push_back(pupil);
+}
+
+}  // namespace
+
+void keepClasses(DemoState& state) {
+    auto classes = std::make_shared<Classes>();
+    state.on("addClass", [&state, classes](const RecordedRequest& request, json&) { create(state, *classes, request); });
+    state.on("queryClassList", [classes](const RecordedRequest& request, json& reply) {
+        showClasses(*classes, request, reply);
+    });
+    state.on("getApplyClassList", [classes](const RecordedRequest& request, json& reply) {
+        showRequests(*classes, request, reply);
+    });
+    state.on("agreeApplyClass", [&state, classes](const RecordedRequest& request, json& reply) {
+        answer(state, *classes, request, 1, reply);
+    });
+    state.on("refuseApplyClass", [&state, classes](const RecordedRequest& request, json& reply) {
+        answer(state, *classes, request, 2, reply);
+    });
+    // A class made in this run has only the pupils who joined it, and no attendance yet.
+    state.on("queryStudentList", [classes](const RecordedRequest& request, json& reply) {
+        const std::string classId = fieldText(request, "classId");
+        json& rows = listOf(reply);
+        if (classes->isCreated(classId)) rows = json::array();
+        if (auto joined = classes->joined.find(classId); joined != classes->joined.end())
+            for (const auto& pupil : joined->second) rows.push_back(pupil);
+    });
+    state.on("queryAtteList", [classes](const RecordedRequest& request, json& reply) {
+        if (classes->isCreated(fieldText(request, "classId"))) listOf(reply) = json::array();
+    });
+}
+
+}  // namespace support

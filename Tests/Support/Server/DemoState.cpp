@@ -1,0 +1,155 @@
+#include "Tests/Support/Server/DemoState.h"
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "Tests/Support/Server/DemoKinds.h"
+#include "Tests/Support/Server/DemoReplies.h"
+
+namespace support {
+
+namespace {
+
+// The service's clock: China Standard Time (UTC+8, no daylight saving), the zone the app reads
+// message times in.
+std::string serviceNow() {
+    std::time_t now = std::time(nullptr) + 8 * 3600;
+    std::tm shanghai{};
+    gmtime_r(&now, &shanghai);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &shanghai);
+    return text;
+}
+
+RecordedRequest requestWith(const std::string& endpoint, const std::map<std::string, std::string>& fields) {
+    RecordedRequest request;
+    request.method = "POST";
+    request.endpoint = endpoint;
+    for (const auto& [name, value] : fields) request.form.add(name, value);
+    return request;
+}
+
+nlohmann::json parsed(const std::string& text) {
+    nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+    return reply.is_object() ? reply : DemoReplies::fallbackReply();
+}
+
+}  // namespace
+
+std::shared_ptr<DemoState> DemoState::withEveryKind(std::shared_ptr<const DemoReplyFiles> files, std::string host,
+                                                    std::chrono::sys_days today, Publisher publish) {
+    auto state = std::make_shared<DemoState>(std::move(files), std::move(host), today, std::move(publish));
+    // Classes come before attendance: a class made in this run has no attendance to mark.
+    keepSchools(*state);
+    keepClasses(*state);
+    keepAttendance(*state);
+    keepClassMessages(*state);
+    keepRecipes(*state);
+    keepTeachers(*state);
+    keepFriends(*state);
+    keepSignIn(*state);
+    return state;
+}
+
+DemoState::DemoState(std::shared_ptr<const DemoReplyFiles> files, std::string host, std::chrono::sys_days today,
+                     Publisher publish)
+    : files_(std::move(files)), host_(std::move(host)), today_(today), publish_(std::move(publish)) {}
+
+std::set<std::string> DemoState::endpoints() const {
+    std::set<std::string> names;
+    for (const auto& [endpoint, handlers] : handlers_) names.insert(endpoint);
+    return names;
+}
+
+void DemoState::answer(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply) {
+    std::lock_guard lock(mutex_);
+    try {
+        apply(endpoint, request, reply);
+    } catch (const std::exception& error) {
+        // A request the demo cannot make sense of is refused; the run goes on.
+        std::cerr << "demo state: " << endpoint << ": " << error.what() << std::endl;
+        reply = {{"result", 0}, {"msg", "请求有误"}, {"returnResult", nullptr}};
+    }
+}
+
+void DemoState::on(const std::string& endpoint, Handler handler) {
+    handlers_[endpoint].push_back(std::move(handler));
+}
+
+nlohmann::json DemoState::readResult(const std::string& endpoint, const std::map<std::string, std::string>& fields) {
+    std::lock_guard lock(mutex_);
+    RecordedRequest request = requestWith(endpoint, fields);
+    nlohmann::json reply = parsed(replyText(endpoint, request));
+    apply(endpoint, request, reply);
+    return reply.value("returnResult", nlohmann::json());
+}
+
+nlohmann::json DemoState::fileResult(const std::string& endpoint, const std::map<std::string, std::string>& fields) const {
+    return parsed(replyText(endpoint, requestWith(endpoint, fields))).value("returnResult", nlohmann::json());
+}
+
+std::string DemoState::today() const {
+    return DemoReplies::fill("{{day}}", today_, host_);
+}
+
+std::string DemoState::now() const {
+    return serviceNow();
+}
+
+std::string DemoState::publish(const std::string& name, const std::string& bytes) {
+    std::string path = "/uploads/" + name;
+    if (publish_) publish_(path, bytes);
+    return path;
+}
+
+std::string DemoState::replyText(const std::string& endpoint, const RecordedRequest& request) const {
+    if (auto text = files_->answer(endpoint, request)) return *text;
+    return DemoReplies::fallbackReply().dump();
+}
+
+void DemoState::apply(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply) {
+    auto found = handlers_.find(endpoint);
+    if (found == handlers_.end()) return;
+    for (const auto& handler : found->second) handler(request, reply);
+}
+
+std::string fieldText(const RecordedRequest& request, const std::string& name) {
+    return requestField(request, name).value_or("");
+}
+
+std::string idText(const nlohmann::json& value) {
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    if (value.is_string()) return value.get<std::string>();
+    return "";
+}
+
+long long numberOf(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<long long>();
+    if (!value.is_string()) return 0;
+    try {
+        return std::stoll(value.get<std::string>());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+nlohmann::json& listOf(nlohmann::json& reply) {
+    nlohmann::json& list = reply["returnResult"];
+    if (!list.is_array()) list = nlohmann::json::array();
+    return list;
+}
+
+std::vector<std::string> splitList(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace support

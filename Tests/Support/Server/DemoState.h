@@ -1,0 +1,78 @@
+#pragma once
+// What the demo server keeps of one run, so that what the app sends shows up where a person
+// looks next: a posted notice at the top of its class's list, a sent attendance in the counts,
+// a created class in the class lists. The reply files stay the data; each kind of record keeps
+// only what the run changed (one place per kind) and rewrites the replies of the reads that
+// show it. Everything lives in memory: a new run starts from the files again.
+//
+// A kind registers handlers for the endpoints it keeps or shows (DemoKinds.h lists the kinds);
+// a handler gets the request and the reply the files gave for it, records what the request
+// writes and changes the reply in place. Several kinds may handle one endpoint; they run in
+// the order they were registered.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Tests/Support/Server/DemoReplyFiles.h"
+#include "Tests/Support/Server/RecordedRequest.h"
+
+namespace support {
+
+class DemoState {
+public:
+    using Handler = std::function<void(const RecordedRequest& request, nlohmann::json& reply)>;
+    // Serves the bytes as a picture at a path of the image host from then on ("/uploads/...").
+    using Publisher = std::function<void(const std::string& path, const std::string& bytes)>;
+
+    // Every kind of DemoKinds.h registered. `host` is the image host's root ("http://127.0.0.1:<port>/").
+    static std::shared_ptr<DemoState> withEveryKind(std::shared_ptr<const DemoReplyFiles> files, std::string host,
+                                                    std::chrono::sys_days today, Publisher publish);
+    DemoState(std::shared_ptr<const DemoReplyFiles> files, std::string host, std::chrono::sys_days today,
+              Publisher publish);
+
+    std::set<std::string> endpoints() const;
+    // Any thread: keeps what the request writes and turns the files' reply into the run's.
+    void answer(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply);
+
+    // For the kinds (called from their handlers, under the state's lock).
+    void on(const std::string& endpoint, Handler handler);
+    // The "returnResult" of a request with these fields as the run would answer it now (every
+    // kind's handlers applied), or as the files alone give it; null when the reply has none.
+    nlohmann::json readResult(const std::string& endpoint, const std::map<std::string, std::string>& fields = {});
+    nlohmann::json fileResult(const std::string& endpoint, const std::map<std::string, std::string>& fields = {}) const;
+    std::string today() const;  // the day the server started, "yyyy-MM-dd"
+    std::string now() const;    // "yyyy-MM-dd HH:mm:ss", China Standard Time as the service's clock
+    const std::string& host() const { return host_; }
+    // Serves the bytes at "/uploads/<name>" of the image host; answers that path.
+    std::string publish(const std::string& name, const std::string& bytes);
+
+private:
+    std::string replyText(const std::string& endpoint, const RecordedRequest& request) const;
+    void apply(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply);
+
+    std::shared_ptr<const DemoReplyFiles> files_;
+    std::string host_;
+    std::chrono::sys_days today_;
+    Publisher publish_;
+    std::recursive_mutex mutex_;
+    std::map<std::string, std::vector<Handler>> handlers_;
+};
+
+// Small readers of request fields and reply values, shared by the kinds.
+std::string fieldText(const RecordedRequest& request, const std::string& name);  // "" when absent
+// An id as text: a JSON integer in decimal, a text as it is ("201" for 201 and "201"); "" for anything else.
+std::string idText(const nlohmann::json& value);
+long long numberOf(const nlohmann::json& value);  // 0 for anything but a number or a text of one
+// The reply's "returnResult" as a list, made one when it is not.
+nlohmann::json& listOf(nlohmann::json& reply);
+std::vector<std::string> splitList(const std::string& text, char separator = ',');
+
+}  // namespace support

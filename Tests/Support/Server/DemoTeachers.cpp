@@ -1,0 +1,121 @@
+// Teachers and managers of the demo run: administrator rights given and taken back, teachers
+// removed, teachers and managers invited by phone number.
+
+#include <memory>
+
+#include "Tests/Support/Server/DemoKinds.h"
+#include "Tests/Support/Server/DemoState.h"
+
+namespace support {
+
+namespace {
+
+using nlohmann::json;
+
+struct Teachers {
+    std::map<std::string, long long> types;                 // account id -> 2 administrator, 3 teacher
+    std::set<std::string> removed;                          // account ids
+    std::map<std::string, std::vector<json>> invited;       // kindergarten id -> teacher rows
+    std::vector<json> invitedManagers;
+    std::map<std::string, std::string> lastListed;          // signed-in account -> kindergarten it listed
+    int nextAccount = 9501;
+};
+
+// The person behind a phone number: a demo account the contacts reply knows, else a new
+// account named by its number (an invitation the person has not answered yet).
+json personWithNumber(DemoState& state, Teachers& teachers, const std::string& number) {
+    std::string accountId;
+    for (const auto& row : state.fileResult("mobileContacts"))
+        if (row.value("number", "") == number) accountId = idText(row.value("numberAccountId", json()));
+    for (const char* endpoint : {"schoolTeacherList", "queryMyFollowList", "managerList"}) {
+        for (const auto& row : state.fileResult(endpoint)) {
+            if (accountId.empty() || idText(row.value("aId", json())) != accountId) continue;
+            json person = row;
+            person["atlOpenId"] = number;
+            if (!person.contains("aRealname")) person["aRealname"] = person.value("aNickname", number);
+            return person;
+        }
+    }
+    return {{"aId", teachers.nextAccount++}, {"aNickname", number}, {"aRealname", number}, {"aUsername", ""},
+            {"atlOpenId", number}, {"ahImgNormal", ""}};
+}
+
+json teacherList(DemoState& state, const Teachers& teachers, const std::string& schoolId) {
+    json rows = state.fileResult("schoolTeacherList", {{"schoolId", schoolId}});
+    if (!rows.is_array()) rows = json::array();
+    if (auto invited = teachers.invited.find(schoolId); invited != teachers.invited.end())
+        for (const auto& row : invited->second) rows.push_back(row);
+    json shown = json::array();
+    for (auto& row : rows) {
+        const std::string id = idText(row.value("aId", json()));
+        if (teachers.removed.count(id)) continue;
+        if (auto type = teachers.types.find(id); type != teachers.types.end()) row["type"] = type->second;
+        shown.push_back(row);
+    }
+    return shown;
+}
+
+void invite(DemoState& state, Teachers& teachers, const RecordedRequest& request) {
+    const std::string schoolId = fieldText(request, "schoolId");
+    for (const auto& number : splitList(fieldText(request, "phoneNumbers"))) {
+        bool listed = false;
+        for (const auto& row : teacherList(state, teachers, schoolId)) listed |= row.value("atlOpenId", "") == number;
+        if (listed) continue;
+        json person = personWithNumber(state, teachers, number);
+        const std::string id = idText(person["aId"]);
+        if (teachers.removed.erase(id)) {
+            // A teacher removed in this run comes back as a plain teacher.
+            teachers.types[id] = 3;
+            continue;
+        }
+        person["type"] = 3;
+        person["sfName"] = person.value("aRealname", number);
+        person["sfSchoolId"] = numberOf(schoolId);
+        teachers.invited[schoolId].push_back(person);
+    }
+}
+
+void inviteManagers(DemoState& state, Teachers& teachers, const RecordedRequest& request) {
+    for (const auto& number : splitList(fieldText(request, "phoneNumbers"))) {
+        json person = personWithNumber(state, teachers, number);
+        bool listed = false;
+        for (const auto& row : state.readResult("managerList"))
+            listed |= idText(row.value("aId", json())) == idText(person["aId"]);
+        if (!listed) teachers.invitedManagers.push_back(person);
+    }
+}
+
+}  // namespace
+
+void keepTeachers(DemoState& state) {
+    auto teachers = std::make_shared<Teachers>();
+    state.on("schoolTeacherList", [&state, teachers](const RecordedRequest& request, json& reply) {
+        const std::string schoolId = fieldText(request, "schoolId");
+        teachers->lastListed[fieldText(request, "accountId")] = schoolId;
+        reply["returnResult"] = teacherList(state, *teachers, schoolId);
+    });
+    // Both answer with the new list of the kindergarten (the one the user listed last when
+    // the request does not name it).
+    state.on("setTeacherToEmployee", [&state, teachers](const RecordedRequest& request, json& reply) {
+        teachers->types[fieldText(request, "teacherAccountId")] = 2;
+        reply["returnResult"] = teacherList(state, *teachers, fieldText(request, "schoolId"));
+    });
+    state.on("cancelEmployeeToTeacher", [&state, teachers](const RecordedRequest& request, json& reply) {
+        teachers->types[fieldText(request, "teacherAccountId")] = 3;
+        reply["returnResult"] = teacherList(state, *teachers, teachers->lastListed[fieldText(request, "accountId")]);
+    });
+    state.on("deleteTeacher", [teachers](const RecordedRequest& request, json&) {
+        teachers->removed.insert(fieldText(request, "teacherAccountId"));
+    });
+    state.on("inviteTeacher", [&state, teachers](const RecordedRequest& request, json&) {
+        invite(state, *teachers, request);
+    });
+    state.on("inviteManager", [&state, teachers](const RecordedRequest& request, json&) {
+        inviteManagers(state, *teachers, request);
+    });
+    state.on("managerList", [teachers](const RecordedRequest&, json& reply) {
+        for (const auto& person : teachers->invitedManagers) listOf(reply).push_back(person);
+    });
+}
+
+}  // namespace support
