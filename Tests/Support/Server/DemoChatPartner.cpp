@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kRelayPrefix = "demo-relay-";
 constexpr const char* kLoginVariable = "TOVIRA_SIMULATOR_BROKER_LOGIN";
 
-const char* const kTextAnswers[] = {"好的，收到！", "谢谢老师，我知道了。", "明白，放学见～", "辛苦了，有事再联系您。"};
+const char* const kTextAnswers[] = {"好的，收到！😊", "谢谢老师，我知道了。", "明白，放学见～👋", "辛苦了，有事再联系您。"};
 
 int64_t nowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())

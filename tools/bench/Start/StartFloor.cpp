@@ -22,28 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Graphics/AppFont.h"
 #include "tools/bench/Start/FrameScript.h"
 
 namespace {
 
-constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
-constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <match target="font">
-    <test name="outline" compare="eq"><bool>true</bool></test>
-    <test name="weight" compare="less_eq"><const>medium</const></test>
-    <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>
-    <edit name="embolden" mode="assign"><bool>true</bool></edit>
-    <edit name="weight" mode="assign"><const>bold</const></edit>
-  </match>
-</fontconfig>
-)";
-
 PangoContext* textContext(const std::vector<std::string>& fontFolders) {
     FcConfig* config = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfig), FcTrue);
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(gfx::kFontConfig), FcTrue);
     for (const auto& folder : fontFolders)
         FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
     FcConfigSetCurrent(config);
@@ -51,13 +37,7 @@ PangoContext* textContext(const std::vector<std::string>& fontFolders) {
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
     PangoContext* context = pango_font_map_create_context(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
+    gfx::setTextOptions(context);
     return context;
 }
 
@@ -125,7 +105,7 @@ public:
         pango_cairo_update_context(cr_, context_);
         PangoLayout* layout = pango_layout_new(context_);
         PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, kFontFamily);
+        pango_font_description_set_family(font, gfx::kFontFamily);
         pango_font_description_set_weight(font, at(f, 6) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, std::max(1.0, at(f, 5)) * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
