@@ -533,7 +533,7 @@ void MessageInfoController::sendMessageWithTargetUnionCode(const std::string& ta
                 // A late "errorCode" 99 of an ended sign-in ends nothing; a confirmation still
                 // reaches the store of the account that sent.
                 if (session != SignInSession::current() && TCHttpTool::signInExpired(reply)) return;
-                sendReplied(weak, chats, targetId, extra, reply);
+                sendReplied(weak, chats, targetId, reply);
             },
             [weak, chats, targetId, extra](const net::Error&) {
                 chats.endUpload(targetId, extra);
@@ -542,8 +542,7 @@ void MessageInfoController::sendMessageWithTargetUnionCode(const std::string& ta
 }
 
 void MessageInfoController::sendReplied(const std::weak_ptr<MessageInfoController>& weak, ChatStore chats,
-                                        const std::string& conversationId, const std::string& clientMessageId,
-                                        const nlohmann::json& reply) {
+                                        const std::string& conversationId, const nlohmann::json& reply) {
     Common::dismissGlobalHUD();
     auto self = weak.lock();
     if (TCHttpTool::signInExpired(reply)) {

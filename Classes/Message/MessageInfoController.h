@@ -161,8 +161,7 @@ private:
     std::string classifyValue() const { return isGroup == "group" ? "1" : "0"; }
     void leaveStack();
     static void sendReplied(const std::weak_ptr<MessageInfoController>& weak, ChatStore chats,
-                            const std::string& conversationId, const std::string& clientMessageId,
-                            const nlohmann::json& reply);
+                            const std::string& conversationId, const nlohmann::json& reply);
     static void sendFailed(const std::weak_ptr<MessageInfoController>& weak);
 
     std::shared_ptr<ChatMessageReceiver> receiver_;
