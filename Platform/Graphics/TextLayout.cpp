@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "Platform/Graphics/AppFont.h"
@@ -44,7 +45,6 @@ PangoFontMap* fontMap() {
     }();
     return map;
 }
-
 
 PangoContext* measuringContext() {
     static PangoContext* context = [] {
@@ -208,11 +208,22 @@ void StackedTextLayout::show(cairo_t* cr, Point origin) const {
     }
 }
 
-Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index) {
+Rect StackedTextLayout::caretAtEnd() const {
+    if (blocks_.empty()) return {};
+    const Block& last = blocks_.back();
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(last.layout, static_cast<int>(strlen(pango_layout_get_text(last.layout))), &strong,
+                                nullptr);
+    return {double(strong.x) / PANGO_SCALE, last.top + double(strong.y) / PANGO_SCALE, 0,
+            double(strong.height) / PANGO_SCALE};
+}
+
+Rect caretRect(const std::string& text, const TextStyle& style, double width) {
     std::lock_guard lock(textLock());
+    if (!text.empty()) return StackedTextLayout(text, style, width).caretAtEnd();
     PangoLayout* layout = createTextLayout(text, style, width);
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(index, text.size())), &strong, nullptr);
+    pango_layout_get_cursor_pos(layout, 0, &strong, nullptr);
     g_object_unref(layout);
     return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
 }

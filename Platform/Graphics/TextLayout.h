@@ -54,6 +54,8 @@ public:
     Size size() const { return size_; }
     // Draws the blocks with the top left of the first at `origin`.
     void show(cairo_t* cr, Point origin) const;
+    // The caret after the last laid-out character, as caretRect; nothing when no text.
+    Rect caretAtEnd() const;
 
     // The byte ranges of the blocks: at most `paragraphs` paragraphs each; the paragraph
     // separator ("\n", "\r\n", "\r" or U+2029) between two blocks belongs to neither, and a
@@ -69,10 +71,10 @@ private:
     Size size_;
 };
 
-// The caret before byte `index` of `text` (text.size(): after its last character) as the text
-// is laid out `width` points wide in the style: x, the top of its line and the line's height,
-// in points from the layout's top-left; zero wide. An empty text has the caret where its first
+// The caret after the last character of `text` as the text is laid out `width` points wide in
+// the style (block by block, as it is drawn): x, the top of its line and the line's height, in
+// points from the layout's top-left; zero wide. An empty text has the caret where its first
 // character would go, a line of the font high.
-Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index);
+Rect caretRect(const std::string& text, const TextStyle& style, double width);
 
 }  // namespace gfx

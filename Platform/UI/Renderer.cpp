@@ -179,7 +179,7 @@ void drawTextField(gfx::DrawingContext& c, TextField& field, const gfx::Rect& r)
     }
     if (editing) {
         const std::string shown = field.showsPlaceholder() ? std::string() : field.displayedText();
-        gfx::Rect caret = gfx::caretRect(shown, style, textRect.width(), shown.size());
+        gfx::Rect caret = gfx::caretRect(shown, style, textRect.width());
         const double last = std::max(textRect.x(), textRect.maxX() - kCaretWidth);
         const double x = std::clamp(textRect.x() + caret.x(), textRect.x(), last);
         drawCaret(c, {x, (r.height() - caret.height()) / 2, kCaretWidth, caret.height()}, field.tintColor());
@@ -199,7 +199,7 @@ void drawTextView(gfx::DrawingContext& c, TextView& view, double alpha) {
     else
         c.drawText(view.text(), r, style);
     if (view.isEditing()) {
-        gfx::Rect caret = gfx::caretRect(view.text(), style, r.width(), view.text().size());
+        gfx::Rect caret = gfx::caretRect(view.text(), style, r.width());
         double x = std::min(r.x() + caret.x(), r.maxX());
         drawCaret(c, {x, r.y() + caret.y(), kCaretWidth, caret.height()}, view.tintColor());
     }
