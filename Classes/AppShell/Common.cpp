@@ -105,8 +105,23 @@ std::shared_ptr<ui::Label> Common::doMyNavigation(const std::string& title, gfx:
     label->setTextColor(gfx::Color::whiteColor());
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setText(title);
-    const double textWidth = std::ceil(label->sizeThatFits({}).width);
-    if (textWidth > size.width) label->setFrame({{0, 0}, {textWidth, size.height}});
+    widenLabelToText(*label);
+    return label;
+}
+
+void Common::widenLabelToText(ui::Label& label, double maxWidth) {
+    const gfx::Rect frame = label.frame();
+    const double needed = std::min(std::ceil(label.sizeThatFits({}).width), maxWidth);
+    if (needed > frame.width()) label.setFrame({frame.origin, {needed, frame.height()}});
+}
+
+std::shared_ptr<ui::Label> Common::hintLabel(const gfx::Rect& frame, const std::string& text, const gfx::Font& font) {
+    auto label = ui::Label::create(frame);
+    label->setText(text);
+    label->setFont(font);
+    label->setTextColor(gfx::Color::rgb255(203, 203, 203));
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setUserInteractionEnabled(false);
     return label;
 }
 

@@ -4,6 +4,7 @@
 // sign-in keys of the user defaults. Every toast, busy message and gate call first hides the
 // topmost overlay of every window, so at most one is visible. Main loop only.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     // label of the given size (100 x 44 unless a screen gives its own). A title wider than that
     // (our font runs wider than the phone's) widens the label to fit, so no title is cut short.
     static std::shared_ptr<ui::Label> doMyNavigation(const std::string& title, gfx::Size size = {100, 44});
+    // Widens a label whose text is cut to the text's width, but to no more than `maxWidth`.
+    static void widenLabelToText(ui::Label& label, double maxWidth = INFINITY);
+    // The grey hint over an empty text view, in the view's text font; it lets taps through.
+    static std::shared_ptr<ui::Label> hintLabel(const gfx::Rect& frame, const std::string& text, const gfx::Font& font);
     // Bar buttons whose tap calls `vc->doback(button)` / `vc->doRight(button)` while the
     // screen exists.
     template <class VC>

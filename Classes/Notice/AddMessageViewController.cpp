@@ -97,12 +97,7 @@ void AddMessageViewController::buildForm() {
     textView_ = ui::TextView::create({20, 0, W - 40, 80});
     textView_->setFont(gfx::Font::system(15));
     textView_->setDelegate(weakSelf<AddMessageViewController>());
-    placeholder_ = ui::Label::create({5, 8, 60, 20});
-    placeholder_->setText("说说...");
-    placeholder_->setFont(gfx::Font::system(15));
-    placeholder_->setTextColor(gfx::Color::rgb255(203, 203, 203));
-    placeholder_->setBackgroundColor(gfx::Color::clear());
-    placeholder_->setUserInteractionEnabled(false);
+    placeholder_ = Common::hintLabel({5, 8, 60, 20}, "说说...", gfx::Font::system(15));
     textView_->addSubview(placeholder_);
     contentArea_->addSubview(textView_);
 

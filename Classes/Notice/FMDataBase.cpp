@@ -70,13 +70,10 @@ bool tableFits(store::Database& db) {
     return columns == kColumns;
 }
 
-// The store's own refusal of a database whose "t_status" is not the cache's table.
-constexpr int kOtherShape = -1;
-
 std::unique_ptr<store::Database> openCache(const std::string& path) {
     restrictFileMode(path);
     auto opened = std::make_unique<store::Database>(path);
-    if (!tableFits(*opened)) throw store::StoreError("\"t_status\" has another shape", kOtherShape);
+    if (!tableFits(*opened)) throw store::StoreError("\"t_status\" has another shape", store::kOtherShape);
     opened->exec(kCreateTable);
     return opened;
 }
@@ -84,7 +81,7 @@ std::unique_ptr<store::Database> openCache(const std::string& path) {
 // A file that cannot serve as the cache (no database, corrupt, another "t_status") is moved
 // aside and a new one started: kept, every later store and read would fail for good.
 std::unique_ptr<store::Database> startAfresh(const std::string& path, const store::StoreError& why) {
-    if (!store::isUnreadableFile(why) && why.sqliteCode() != kOtherShape) return nullptr;
+    if (!store::isUnreadableFile(why)) return nullptr;
     const std::string aside = store::moveAside(path);
     if (aside.empty()) return nullptr;
     std::cerr << "notice cache: moved " << path << " to " << aside << " and started a new one" << std::endl;

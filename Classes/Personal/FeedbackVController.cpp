@@ -40,12 +40,8 @@ void FeedbackVController::viewDidLoad() {
     contTF_->setFont(gfx::Font::system(16));
     contTF_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(self));
     // The hint lies where the first line is drawn, grey, and goes with the first character.
-    hint_ = ui::Label::create({{5, contTF_->textContainerInset().top}, {ui::Screen::size().width - 10, 20}});
-    hint_->setText(kHint);
-    hint_->setFont(contTF_->font());
-    hint_->setTextColor(gfx::Color::rgb255(203, 203, 203));
-    hint_->setBackgroundColor(gfx::Color::clear());
-    hint_->setUserInteractionEnabled(false);
+    hint_ = Common::hintLabel({{5, contTF_->textContainerInset().top}, {ui::Screen::size().width - 10, 20}}, kHint,
+                              contTF_->font());
     contTF_->addSubview(hint_);
 }
 

@@ -1,8 +1,5 @@
 #include "Classes/Personal/PersonalViewController.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Classes/Account/UserViewController.h"
 #include "Classes/AppShell/Common.h"
 #include "Classes/AppShell/DataManager.h"
@@ -40,14 +37,6 @@ std::shared_ptr<ui::Label> captionLabel(const gfx::Rect& frame, const std::strin
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setTextColor(gfx::Color::gray());
     return label;
-}
-
-// A header label grows to its text, as far as the header's right edge less a margin allows.
-void widenToText(ui::Label& label, double headerWidth) {
-    const gfx::Rect frame = label.frame();
-    const double room = std::max(frame.width(), headerWidth - 10 - frame.minX());
-    const double needed = std::ceil(label.sizeThatFits({}).width);
-    if (needed > frame.width()) label.setFrame({frame.origin, {std::min(needed, room), frame.height()}});
 }
 
 }  // namespace
@@ -245,14 +234,15 @@ std::shared_ptr<ui::View> PersonalViewController::viewForHeaderInSection(ui::Tab
     auto nickname = ui::Label::create({{button.maxX() + 10, button.minY() + 7}, {120, 20}});
     nickname->setBackgroundColor(gfx::Color::clear());
     nickname->setText(defaults.stringForKey("aNickname"));
-    widenToText(*nickname, width);
+    // The header's labels grow to their text, as far as the header's right edge less a margin.
+    Common::widenLabelToText(*nickname, width - 10 - nickname->frame().minX());
     header->addSubview(nickname);
 
     auto publicId = ui::Label::create({{button.maxX() + 10, nickname->frame().maxY() + 6}, {120, 20}});
     publicId->setFont(gfx::Font::system(13));
     publicId->setBackgroundColor(gfx::Color::clear());
     publicId->setText("Zorbel号:" + defaults.stringForKey("aUsername"));
-    widenToText(*publicId, width);
+    Common::widenLabelToText(*publicId, width - 10 - publicId->frame().minX());
     header->addSubview(publicId);
     return header;
 }

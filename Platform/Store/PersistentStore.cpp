@@ -23,13 +23,6 @@ const char* columnType(AttributeType type) {
     return "";
 }
 
-// The store's own refusal of a readable file (another model, a newer version).
-constexpr int kIncompatibleStore = -1;
-
-bool unreadable(const StoreError& error) {
-    return isUnreadableFile(error) || error.sqliteCode() == kIncompatibleStore;
-}
-
 PersistentStore::EntitySql makeSql(const EntityDescription& entity) {
     std::string table = quotedIdentifier(entity.name());
     std::string columns, placeholders, assignments;
@@ -71,7 +64,7 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
     try {
         store->openAndMigrate();
     } catch (const StoreError& error) {
-        if (!unreadable(error)) throw;
+        if (!isUnreadableFile(error)) throw;
         store->db_.reset();
         store->movedAsidePath_ = moveAside(path);
         if (store->movedAsidePath_.empty()) throw;
@@ -99,11 +92,11 @@ void PersistentStore::openAndMigrate() {
     int64_t storedVersion = read.step() ? read.columnInt64(0) : 0;
     read.reset();
     if (!storedModel.empty() && storedModel != model_->name())
-        throw StoreError("the file holds the model " + storedModel + ", not " + model_->name(), kIncompatibleStore);
+        throw StoreError("the file holds the model " + storedModel + ", not " + model_->name(), kOtherShape);
     if (storedVersion > model_->version())
         throw StoreError("the file was written by version " + std::to_string(storedVersion) + " of " +
                              model_->name() + ", newer than " + std::to_string(model_->version()),
-                         kIncompatibleStore);
+                         kOtherShape);
 
     for (const auto& entity : model_->entities()) migrateEntity(entity);
 

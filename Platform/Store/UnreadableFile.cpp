@@ -8,7 +8,8 @@
 namespace store {
 
 bool isUnreadableFile(const StoreError& error) {
-    return error.sqliteCode() == SQLITE_NOTADB || error.sqliteCode() == SQLITE_CORRUPT;
+    return error.sqliteCode() == SQLITE_NOTADB || error.sqliteCode() == SQLITE_CORRUPT ||
+           error.sqliteCode() == kOtherShape;
 }
 
 std::string moveAside(const std::string& path) {

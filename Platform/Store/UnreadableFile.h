@@ -9,7 +9,12 @@
 
 namespace store {
 
-// SQLite refused the file as not a database or as corrupt.
+// The code of a StoreError by which a store refuses a readable file that is not of its shape
+// (another model, a newer version, a table of other columns).
+constexpr int kOtherShape = -1;
+
+// SQLite refused the file as not a database or as corrupt, or its store refused it with
+// kOtherShape.
 bool isUnreadableFile(const StoreError& error);
 
 // Renames the closed file at `path`, and its journal files with it, to

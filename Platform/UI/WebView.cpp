@@ -1,8 +1,11 @@
 #include "Platform/UI/WebView.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cctype>
 
+#include "Platform/Foundation/Text.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
@@ -80,8 +83,7 @@ void WebView::finish(unsigned generation, bool ok, const std::string& body) {
 }
 
 std::string WebView::titleOfPage(const std::string& html) {
-    std::string lower(html);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string lower = fnd::text::toLowerASCII(html);
     size_t open = lower.find("<title");
     if (open == std::string::npos) return "";
     size_t start = lower.find('>', open);
@@ -95,11 +97,6 @@ std::string WebView::titleOfPage(const std::string& html) {
 }
 
 namespace {
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // "&amp;" -> "&", "&#20320;" and "&#x4f60;" -> the character; an unknown entity stays as it is.
 std::string decodeEntity(const std::string& name) {
@@ -115,23 +112,10 @@ std::string decodeEntity(const std::string& name) {
         return "&" + name + ";";
     unsigned long code = std::stoul(digits, nullptr, hex ? 16 : 10);
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "";
-    std::string utf8;
-    if (code < 0x80) {
-        utf8 += char(code);
-    } else if (code < 0x800) {
-        utf8 += char(0xC0 | (code >> 6));
-        utf8 += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        utf8 += char(0xE0 | (code >> 12));
-        utf8 += char(0x80 | ((code >> 6) & 0x3F));
-        utf8 += char(0x80 | (code & 0x3F));
-    } else {
-        utf8 += char(0xF0 | (code >> 18));
-        utf8 += char(0x80 | ((code >> 12) & 0x3F));
-        utf8 += char(0x80 | ((code >> 6) & 0x3F));
-        utf8 += char(0x80 | (code & 0x3F));
-    }
-    return utf8;
+    char utf8[U8_MAX_LENGTH];
+    int length = 0;
+    U8_APPEND_UNSAFE(utf8, length, UChar32(code));
+    return std::string(utf8, length);
 }
 
 bool isBlockTag(const std::string& name) {
@@ -170,7 +154,7 @@ std::string tidyLines(const std::string& raw) {
 }  // namespace
 
 std::string WebView::textOfPage(const std::string& html) {
-    const std::string lower = lowered(html);
+    const std::string lower = fnd::text::toLowerASCII(html);
     size_t from = 0, to = html.size();
     if (size_t body = lower.find("<body"); body != std::string::npos) {
         from = body;
