@@ -58,7 +58,7 @@ void TCListViewController::addTableView() {
 void TCListViewController::AddRequestNetwork(int64_t id) {
     auto& defaults = fnd::UserDefaults::standard();
     const char* idKey = ClassRole::current() == ClassRole::Kind::Teacher ? "teacherId" : "schoolId";
-    const uint64_t request = ++latestRequest_;
+    const LatestRequest::Ticket request = requests_.start();
     TCHttpTool::POST(DataManager::sharedManager().hostURL + "rankingList",
                      {{"accountId", defaults.integerForKey("aId")},
                       {"accountToken", defaults.stringForKey("aToken")},
@@ -68,24 +68,24 @@ void TCListViewController::AddRequestNetwork(int64_t id) {
                      },
                      [weak = weakSelf<TCListViewController>(), request](const net::Error&) {
                          auto self = weak.lock();
-                         if (self && request == self->latestRequest_) self->keepShownRanking();
+                         if (self && self->requests_.answer(request)) self->keepShownRanking();
                      });
 }
 
-void TCListViewController::showReply(uint64_t request, const nlohmann::json& reply) {
+void TCListViewController::showReply(LatestRequest::Ticket request, const nlohmann::json& reply) {
     if (TCHttpTool::succeeded(reply)) {
         // A newer request's rows already shown stay.
         if (request > shownRequest_) showRanking(request, reply);
         return;
     }
     // An older request's refusal says nothing while a newer one is out.
-    if (request != latestRequest_) return;
+    if (!requests_.answer(request)) return;
     keepShownRanking();
     const std::string msg = fnd::json::text(reply, "msg");
     if (!msg.empty()) Common::showHUDWithTitle(msg, gfx::Image(), 0, 1);
 }
 
-void TCListViewController::showRanking(uint64_t request, const nlohmann::json& reply) {
+void TCListViewController::showRanking(LatestRequest::Ticket request, const nlohmann::json& reply) {
     const nlohmann::json& result = fnd::json::field(reply, "returnResult");
     shownRequest_ = request;
     shownSchoolName_ = fnd::json::text(result, "schoolName");

@@ -8,13 +8,13 @@
 // replaces the user's choice. A refusal or failure of the latest request leaves the rows shown
 // (and their kindergarten's name in the title); a refusal shows its "msg".
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/AppShell/LatestRequest.h"
 #include "Classes/AppShell/TCChooseRegionViewControllerDelegate.h"
 #include "Classes/Personal/TCTeacherModel.h"
 #include "Platform/UI/Button.h"
@@ -59,8 +59,8 @@ protected:
 
 private:
     void addTableView();
-    void showReply(uint64_t request, const nlohmann::json& reply);
-    void showRanking(uint64_t request, const nlohmann::json& reply);
+    void showReply(LatestRequest::Ticket request, const nlohmann::json& reply);
+    void showRanking(LatestRequest::Ticket request, const nlohmann::json& reply);
     // The latest request was refused or failed: the title names the rows shown again.
     void keepShownRanking();
 
@@ -70,7 +70,7 @@ private:
     std::weak_ptr<ui::Button> centerBtn_;
     std::weak_ptr<ui::Label> centerLab_;
     std::weak_ptr<ui::ImageView> cenImageV_;
-    uint64_t latestRequest_ = 0;
-    uint64_t shownRequest_ = 0;  // whose rows are shown; 0 before any good reply
+    LatestRequest requests_;
+    LatestRequest::Ticket shownRequest_ = 0;  // whose rows are shown; 0 before any good reply
     std::string shownSchoolName_;
 };
