@@ -193,19 +193,9 @@ bool UITestDriver::tap(const std::shared_ptr<View>& view, const std::string& tex
     bool fired = false;
     for (auto v = hit; v; v = v->superview()) {
         gfx::Point local = v->convertPointFrom(p, w.get());
-        bool cancels = false;
-        for (auto& g : std::vector(v->gestureRecognizers())) {
-            if (!std::dynamic_pointer_cast<TapGestureRecognizer>(g) || !g->isEnabled()) continue;
-            if (g->recognize(local)) {
-                fired = true;
-                cancels = cancels || g->cancelsTouchesInView();
-            }
-            g->reset();
-        }
-        if (cancels) {
-            if (v->handlesTapsBesideRecognizers()) v->handleTap(local);
-            return true;
-        }
+        const TapTurn turn = offerTapToRecognizers(*v, local);
+        fired = fired || turn.recognized;
+        if (turn.ended) return true;
         if (v->handleTap(local)) return true;
         if (fired) return true;
     }

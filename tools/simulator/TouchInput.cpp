@@ -328,18 +328,9 @@ void TouchInput::tapAlongChain(gfx::Point point) {
     bool fired = false;
     for (auto v = hit_.lock(); v; v = v->superview()) {
         gfx::Point local = localPoint(v, point);
-        bool cancels = false;
-        for (auto& g : recognizersOf<ui::TapGestureRecognizer>(*v)) {
-            if (g->recognize(local)) {
-                fired = true;
-                cancels = cancels || g->cancelsTouchesInView();
-            }
-            g->reset();
-        }
-        if (cancels) {
-            if (v->handlesTapsBesideRecognizers()) v->handleTap(local);
-            break;
-        }
+        const ui::TapTurn turn = ui::offerTapToRecognizers(*v, local);
+        fired = fired || turn.recognized;
+        if (turn.ended) break;
         if (control && v == control) {
             control->touchEnded(local);
             return;
