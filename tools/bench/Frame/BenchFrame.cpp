@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Classes/AppShell/MainTabBarController.h"
+#include "Platform/Graphics/AppFont.h"
 #include "Platform/Graphics/DrawingCapture.h"
 #include "Platform/UI/Renderer.h"
 #include "Tests/Support/App/AppHarness.h"
@@ -44,13 +45,7 @@ public:
         target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(canvas.surface()),
                                              cairo_image_surface_get_height(canvas.surface()));
         context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context_, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context_, FALSE);
+        gfx::setTextOptions(context_);
         draw();
         differingPixels_ = differingPixels(canvas.surface());
     }
@@ -75,7 +70,7 @@ private:
     void layOut(const gfx::DrawingCapture::Text& text) {
         PangoLayout* layout = pango_layout_new(context_);
         PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, "WenQuanYi Micro Hei");
+        pango_font_description_set_family(font, gfx::kFontFamily);
         pango_font_description_set_weight(font, text.style.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, text.style.font.pointSize * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
