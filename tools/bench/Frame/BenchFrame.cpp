@@ -18,6 +18,7 @@
 #include "Platform/UI/Renderer.h"
 #include "Tests/Support/App/AppHarness.h"
 #include "tools/bench/Support/Comparison.h"
+#include "tools/bench/Support/Pixels.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ public:
         context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
         gfx::setTextOptions(context_);
         draw();
-        differingPixels_ = differingPixels(canvas.surface());
+        differingPixels_ = bench::differingPixels(target_, canvas.surface());
     }
     ~DirectDrawing() {
         g_object_unref(context_);
@@ -64,7 +65,7 @@ public:
     }
 
     size_t texts() const { return texts_.size(); }
-    size_t differingPixels() const { return differingPixels_; }
+    long differingPixels() const { return differingPixels_; }
 
 private:
     void layOut(const gfx::DrawingCapture::Text& text) {
@@ -89,31 +90,17 @@ private:
         g_object_unref(layout);
     }
 
-    size_t differingPixels(cairo_surface_t* canvas) const {
-        cairo_surface_flush(target_);
-        int height = cairo_image_surface_get_height(target_), width = cairo_image_surface_get_width(target_);
-        size_t differing = 0;
-        for (int y = 0; y < height; ++y) {
-            auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target_) +
-                                                        y * cairo_image_surface_get_stride(target_));
-            auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(canvas) +
-                                                        y * cairo_image_surface_get_stride(canvas));
-            for (int x = 0; x < width; ++x) differing += a[x] != b[x];
-        }
-        return differing;
-    }
-
     cairo_surface_t* recording_ = nullptr;
     cairo_surface_t* target_ = nullptr;
     PangoContext* context_ = nullptr;
     std::vector<gfx::DrawingCapture::Text> texts_;
-    size_t differingPixels_ = 0;
+    long differingPixels_ = 0;
 };
 
 void compareFrame(const std::string& work, AppHarness& app) {
     auto window = app.window();
     DirectDrawing direct(window);
-    std::printf("%s: %zu texts; the replay differs from the frame in %zu pixels\n", work.c_str(), direct.texts(),
+    std::printf("%s: %zu texts; the replay differs from the frame in %ld pixels\n", work.c_str(), direct.texts(),
                 direct.differingPixels());
     bench::Comparison frame;
     frame.work = work;

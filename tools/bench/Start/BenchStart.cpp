@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +31,7 @@
 #include "tools/bench/Start/FirstFrameRecorder.h"
 #include "tools/bench/Start/FrameScript.h"
 #include "tools/bench/Support/Comparison.h"
+#include "tools/bench/Support/Pixels.h"
 
 extern char** environ;
 
@@ -93,24 +93,15 @@ void signIn(const std::string& home) {
 
 // Pixels that differ between two PNG files of the same size, and the pixels of one; (-1, 0)
 // when they cannot be compared.
-std::pair<long, long> differingPixels(const fs::path& a, const fs::path& b) {
+std::pair<long, long> differingPngPixels(const fs::path& a, const fs::path& b) {
     cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
     cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
-    std::pair<long, long> result{-1, 0};
-    const int width = cairo_image_surface_get_width(first), height = cairo_image_surface_get_height(first);
-    if (width > 0 && width == cairo_image_surface_get_width(second) && height == cairo_image_surface_get_height(second)) {
-        result = {0, long(width) * height};
-        for (int y = 0; y < height; ++y) {
-            auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(first) +
-                                                        y * cairo_image_surface_get_stride(first));
-            auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(second) +
-                                                        y * cairo_image_surface_get_stride(second));
-            for (int x = 0; x < width; ++x) result.first += p[x] != q[x];
-        }
-    }
+    const long differing = bench::differingPixels(first, second);
+    const long pixels =
+        differing < 0 ? 0 : long(cairo_image_surface_get_width(first)) * cairo_image_surface_get_height(first);
     cairo_surface_destroy(first);
     cairo_surface_destroy(second);
-    return result;
+    return {differing, pixels};
 }
 
 }  // namespace
@@ -149,7 +140,8 @@ int main(int argc, char** argv) {
         fs::create_directories(frame);
         runProcess({fs::canonical("/proc/self/exe").string(), "--record-first-frame", frame}, environment);
         runProcess({floor, frame, "--png", frame + "/floor.png"}, {});
-        auto [differing, pixels] = differingPixels(fs::path(frame) / frame_script::kAppFrameFile, frame + "/floor.png");
+        auto [differing, pixels] =
+            differingPngPixels(fs::path(frame) / frame_script::kAppFrameFile, frame + "/floor.png");
         std::printf("%s: the floor's frame differs from the app's in %ld of %ld pixels\n", work.c_str(), differing,
                     pixels);
 
