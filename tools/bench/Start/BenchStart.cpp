@@ -126,14 +126,14 @@ int main(int argc, char** argv) {
                                               "TOVIRA_BROKER_PORT=9", "TOVIRA_BROKER_TLS=0"};
 
     for (bool signedIn : {false, true}) {
+        const std::string work = std::string("start to first frame, ") + (signedIn ? "signed in" : "signed out") +
+                                 ", whole process";
+        if (!bench::wanted(work)) continue;
         const std::string home = folder + (signedIn ? "/signed-in" : "/signed-out");
         fs::create_directories(home);
         if (signedIn) signIn(home);
         std::vector<std::string> environment = offline;
         environment.push_back("TOVIRA_HOME=" + home);
-        const std::string work = std::string("start to first frame, ") + (signedIn ? "signed in" : "signed out") +
-                                 ", whole process";
-        if (!bench::wanted(work)) continue;
 
         // The frame the floor draws: the app's own, recorded once in a process of its own.
         const std::string frame = home + "-frame";
