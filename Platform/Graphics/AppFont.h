@@ -21,9 +21,12 @@ constexpr const char* kFontFolder = "/usr/share/fonts/truetype/wqy";  // holds j
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
 // Emoji the text font lacks ("😊", "⏰") are drawn from the colour emoji font, found by
-// fontconfig's fallback. Its folder may hold other Noto fonts: only this file is taken.
-constexpr const char* kEmojiFolder = "/usr/share/fonts/truetype/noto";
-constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// fontconfig's fallback. Its folder may hold other Noto fonts: only this file is taken. The
+// paths are spelt once, for the constants and the configuration below.
+#define TOVIRA_EMOJI_FOLDER "/usr/share/fonts/truetype/noto"
+#define TOVIRA_EMOJI_FILE TOVIRA_EMOJI_FOLDER "/NotoColorEmoji.ttf"
+constexpr const char* kEmojiFolder = TOVIRA_EMOJI_FOLDER;
+constexpr const char* kEmojiFile = TOVIRA_EMOJI_FILE;
 
 // A fontconfig of our own: no system configuration, no other fonts. The text face has no bold
 // style, so bold is synthesised (emboldened) as fontconfig's usual rule does. The emoji face
@@ -37,8 +40,8 @@ constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
 <fontconfig>
   <cachedir>/var/cache/fontconfig</cachedir>
   <selectfont>
-    <acceptfont><glob>/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf</glob></acceptfont>
-    <rejectfont><glob>/usr/share/fonts/truetype/noto/*</glob></rejectfont>
+    <acceptfont><glob>)" TOVIRA_EMOJI_FILE R"(</glob></acceptfont>
+    <rejectfont><glob>)" TOVIRA_EMOJI_FOLDER R"(/*</glob></rejectfont>
   </selectfont>
   <match target="font">
     <test name="outline" compare="eq"><bool>false</bool></test>
@@ -68,6 +71,8 @@ constexpr const char* kFontConfig = R"(<?xml version="1.0"?>
   </match>
 </fontconfig>
 )";
+#undef TOVIRA_EMOJI_FILE
+#undef TOVIRA_EMOJI_FOLDER
 
 // No hinting and unrounded positions: sizes are the same at every scale and on every machine.
 inline void setTextOptions(PangoContext* context) {
