@@ -483,7 +483,7 @@ void DrawingContext::drawImage(const Image& image, const Rect& rect, double alph
 void DrawingContext::drawImage(const Image& image, const Rect& bounds, ContentMode mode, double alpha) {
     if (image.isNull()) return;
     if (image.isResizable() && (mode == ContentMode::ScaleToFill || mode == ContentMode::Redraw)) {
-        drawResizable(image, bounds, alpha);
+        drawImage(image, bounds, alpha);  // stretched by its caps
         return;
     }
     drawImage(image.isResizable() ? image.resizable({}) : image, rectForContentMode(image.size(), bounds, mode), alpha);
@@ -556,8 +556,11 @@ Size DrawingContext::drawText(const std::string& text, const Rect& rect, const T
     Size used = layout.size();
     double y = rect.y();
     if (style.verticallyCentered) y += (rect.height() - used.height) / 2;
-    if (auto* capture = DrawingCapture::current())
-        capture->noteDrawnText(cr_, {text, style, rect.width()}, {rect.x(), y});
+    if (auto* capture = DrawingCapture::current()) {
+        TextStyle drawn = style;
+        drawn.color.a *= state_.alpha;  // as setSource paints it
+        capture->noteDrawnText(cr_, {text, drawn, rect.width()}, {rect.x(), y});
+    }
 
     cairo_save(cr_);
     if (style.maxLines > 0) {

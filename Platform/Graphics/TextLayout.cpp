@@ -1,14 +1,11 @@
 #include "Platform/Graphics/TextLayout.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 
 #include "Platform/Graphics/AppFont.h"
 #include "Platform/Graphics/DrawingCapture.h"
@@ -17,32 +14,8 @@ namespace gfx {
 
 namespace {
 
-int fontCount(FcConfig* config) {
-    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
-    return fonts ? fonts->nfont : 0;
-}
-
 PangoFontMap* fontMap() {
-    static PangoFontMap* map = [] {
-        FcConfig* config = FcConfigCreate();
-        if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontConfig), FcTrue))
-            std::cerr << "gfx: the font configuration could not be loaded\n";
-        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kFontFolder)) || fontCount(config) == 0)
-            std::cerr << "gfx: font " << kFontFile << " is missing (install fonts-wqy-microhei)\n";
-        const int textFonts = fontCount(config);
-        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(kEmojiFolder)) ||
-            fontCount(config) == textFonts)
-            std::cerr << "gfx: font " << kEmojiFile << " is missing (install fonts-noto-color-emoji)\n";
-        // Our configuration is the process's: whatever initialises fontconfig (Pango does, on
-        // a thread of its own, and waits for it) then finds it made and never reads the
-        // system's configuration and fonts.
-        FcConfigSetCurrent(config);
-        PangoFontMap* m = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m), config);
-        FcConfigDestroy(config);  // the font map holds its own reference
-        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m), 72);
-        return m;
-    }();
+    static PangoFontMap* map = newFontMap();
     return map;
 }
 
@@ -84,34 +57,8 @@ PangoLayout* createTextLayout(const std::string& text, const TextStyle& style, d
     if (auto* capture = DrawingCapture::current(); capture && cr) capture->noteText(cr, text, style, width);
     if (cr && !drawingContext) g_object_unref(context);  // the layout keeps it
 
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, kFontFamily);
-    pango_font_description_set_weight(description, style.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(description, std::max(1.0, style.font.pointSize) * PANGO_SCALE);
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
-
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-    if (std::isfinite(width) && width >= 0) {
-        pango_layout_set_width(layout, static_cast<int>(std::lround(width * PANGO_SCALE)));
-        pango_layout_set_wrap(layout, style.lineBreak == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-        PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
-        switch (style.lineBreak) {
-            case LineBreakMode::TruncateHead: ellipsize = PANGO_ELLIPSIZE_START; break;
-            case LineBreakMode::TruncateMiddle: ellipsize = PANGO_ELLIPSIZE_MIDDLE; break;
-            case LineBreakMode::TruncateTail: ellipsize = PANGO_ELLIPSIZE_END; break;
-            default: break;
-        }
-        if (ellipsize != PANGO_ELLIPSIZE_NONE && style.maxLines > 0) {
-            pango_layout_set_ellipsize(layout, ellipsize);
-            pango_layout_set_height(layout, -style.maxLines);
-        }
-    }
-    switch (style.alignment) {
-        case TextAlignment::Left: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
-        case TextAlignment::Center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
-        case TextAlignment::Right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
-    }
+    applyTextStyle(layout, style, width);
     return layout;
 }
 

@@ -96,8 +96,11 @@ void drawAttributed(gfx::DrawingContext& c, const AttributedText& text, const gf
         cairo_clip(cr);
     }
     cairo_move_to(cr, rect.x(), y);
-    if (auto* capture = gfx::DrawingCapture::current())
-        capture->noteDrawnText(cr, {text.text, style, rect.width()}, {rect.x(), y});
+    if (auto* capture = gfx::DrawingCapture::current()) {
+        gfx::TextStyle drawn = style;
+        drawn.color.a *= alpha;  // as it is painted below
+        capture->noteDrawnText(cr, {text.text, drawn, rect.width()}, {rect.x(), y});
+    }
     cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a * alpha);
     // runs without their own alpha take the view's
     if (alpha < 1) cairo_push_group(cr);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
+#include "Platform/Graphics/Canvas.h"
+#include "Platform/Graphics/DrawingCapture.h"
 #include "Platform/Graphics/DrawingContext.h"
 
 using namespace gfx;
@@ -218,4 +221,45 @@ TEST(Drawing, ContentModesPlaceThePicture) {
     dc.drawImage(Image::filled({20, 20}, Color::green()), bounds, ContentMode::ScaleAspectFit);
     EXPECT_TRUE(at(dc.image(), 20, 25).isClear());
     EXPECT_TRUE(isColor(at(dc.image(), 30, 25), Color::green()));
+}
+
+// A captured drawing notes each step as it is painted on the canvas: in a faded drawing, the
+// filled areas, texts and pictures are noted faded alike, and a resizable picture placed by
+// content mode is noted as one placed by its rectangle.
+TEST(Drawing, ACaptureNotesEachStepWithTheDrawingsAlpha) {
+    using Kind = DrawingCapture::Step::Kind;
+    Canvas canvas;
+    canvas.setSize({100, 40}, 2);
+    DrawingCapture capture;
+    {
+        DrawingContext dc(canvas);
+        dc.setAlpha(0.5);
+        dc.setFillColor(Color::red().withAlpha(0.8));
+        dc.fillRect(Rect(0, 0, 20, 20));
+        TextStyle style;
+        style.color = Color::black().withAlpha(0.8);
+        dc.drawText("字", Rect(0, 20, 100, 20), style);
+        Image bubble = Image::filled({20, 20}, Color::blue()).resizable({6, 6, 6, 6});
+        dc.drawImage(bubble, Rect(20, 0, 80, 20), ContentMode::ScaleToFill, 0.8);
+    }
+    struct Case {
+        const char* what;
+        Kind kind;
+        Rect pixels;
+    } cases[] = {
+        {"filled area", Kind::Fill, Rect(0, 0, 40, 40)},
+        {"text", Kind::Text, Rect(0, 40, 0, 0)},
+        {"resizable picture placed by content mode", Kind::Picture, Rect(40, 0, 160, 40)},
+    };
+    ASSERT_EQ(capture.steps().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& step = capture.steps()[i];
+        const Case& c = cases[i];
+        EXPECT_EQ(step.kind, c.kind) << c.what;
+        EXPECT_EQ(step.pixels, c.pixels) << c.what;
+        const double alpha = step.kind == Kind::Fill    ? step.color.a
+                             : step.kind == Kind::Text ? step.text.style.color.a
+                                                       : step.alpha;
+        EXPECT_DOUBLE_EQ(alpha, 0.4) << c.what;
+    }
 }

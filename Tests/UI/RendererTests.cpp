@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "Platform/Graphics/DrawingCapture.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Renderer.h"
@@ -384,4 +386,37 @@ TEST_F(UITest, AFrameOfATranslucentWindowDoesNotShowTheLastFrame) {
     EXPECT_TRUE(isColor(Renderer::renderFrame(window, 2).pixel(100, 100), gfx::Color::red()));
     box->removeFromSuperview();
     EXPECT_TRUE(isColor(Renderer::renderFrame(window, 2).pixel(100, 100), gfx::Color::whiteColor()));
+}
+
+// A captured frame notes the texts of a faded view faded, as they are painted: plain and
+// attributed alike.
+TEST_F(UITest, ACapturedFrameNotesAFadedViewsTextsFaded) {
+    auto window = Window::create({0, 0, 120, 80});
+    auto controller = ViewController::create();
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+    auto faded = View::create({0, 20, 120, 60});
+    faded->setAlpha(0.5);
+    controller->view()->addSubview(faded);
+    auto plain = Label::create({0, 0, 120, 20});
+    plain->setText("plain");
+    auto attributed = Label::create({0, 20, 120, 20});
+    AttributedText text;
+    text.text = "attributed";
+    attributed->setAttributedText(text.addColor(0, 4, gfx::Color::red()));
+    for (auto& label : {plain, attributed}) {
+        label->setTextColor(gfx::Color::black().withAlpha(0.8));
+        faded->addSubview(label);
+    }
+
+    gfx::DrawingCapture capture;
+    Renderer::renderFrame(window, 2);
+    std::vector<std::string> noted;
+    for (const auto& step : capture.steps()) {
+        if (step.kind != gfx::DrawingCapture::Step::Kind::Text) continue;
+        if (step.text.text != "plain" && step.text.text != "attributed") continue;
+        noted.push_back(step.text.text);
+        EXPECT_DOUBLE_EQ(step.text.style.color.a, 0.4) << step.text.text;
+    }
+    EXPECT_EQ(noted, (std::vector<std::string>{"plain", "attributed"}));
 }

@@ -13,10 +13,12 @@
 #include <string>
 
 #include "Classes/AppShell/MainTabBarController.h"
+#include "Platform/Graphics/AppFont.h"
 #include "Platform/Graphics/DrawingCapture.h"
 #include "Platform/UI/Renderer.h"
 #include "Tests/Support/App/AppHarness.h"
 #include "tools/bench/Support/Comparison.h"
+#include "tools/bench/Support/Pixels.h"
 
 namespace {
 
@@ -44,15 +46,9 @@ public:
         target_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(canvas.surface()),
                                              cairo_image_surface_get_height(canvas.surface()));
         context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context_, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context_, FALSE);
+        gfx::setTextOptions(context_);
         draw();
-        differingPixels_ = differingPixels(canvas.surface());
+        differingPixels_ = bench::differingPixels(target_, canvas.surface());
     }
     ~DirectDrawing() {
         g_object_unref(context_);
@@ -69,13 +65,13 @@ public:
     }
 
     size_t texts() const { return texts_.size(); }
-    size_t differingPixels() const { return differingPixels_; }
+    long differingPixels() const { return differingPixels_; }
 
 private:
     void layOut(const gfx::DrawingCapture::Text& text) {
         PangoLayout* layout = pango_layout_new(context_);
         PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, "WenQuanYi Micro Hei");
+        pango_font_description_set_family(font, gfx::kFontFamily);
         pango_font_description_set_weight(font, text.style.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         pango_font_description_set_absolute_size(font, text.style.font.pointSize * PANGO_SCALE);
         pango_layout_set_font_description(layout, font);
@@ -94,31 +90,17 @@ private:
         g_object_unref(layout);
     }
 
-    size_t differingPixels(cairo_surface_t* canvas) const {
-        cairo_surface_flush(target_);
-        int height = cairo_image_surface_get_height(target_), width = cairo_image_surface_get_width(target_);
-        size_t differing = 0;
-        for (int y = 0; y < height; ++y) {
-            auto* a = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target_) +
-                                                        y * cairo_image_surface_get_stride(target_));
-            auto* b = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(canvas) +
-                                                        y * cairo_image_surface_get_stride(canvas));
-            for (int x = 0; x < width; ++x) differing += a[x] != b[x];
-        }
-        return differing;
-    }
-
     cairo_surface_t* recording_ = nullptr;
     cairo_surface_t* target_ = nullptr;
     PangoContext* context_ = nullptr;
     std::vector<gfx::DrawingCapture::Text> texts_;
-    size_t differingPixels_ = 0;
+    long differingPixels_ = 0;
 };
 
 void compareFrame(const std::string& work, AppHarness& app) {
     auto window = app.window();
     DirectDrawing direct(window);
-    std::printf("%s: %zu texts; the replay differs from the frame in %zu pixels\n", work.c_str(), direct.texts(),
+    std::printf("%s: %zu texts; the replay differs from the frame in %ld pixels\n", work.c_str(), direct.texts(),
                 direct.differingPixels());
     bench::Comparison frame;
     frame.work = work;

@@ -13,7 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +31,7 @@
 #include "tools/bench/Start/FirstFrameRecorder.h"
 #include "tools/bench/Start/FrameScript.h"
 #include "tools/bench/Support/Comparison.h"
+#include "tools/bench/Support/Pixels.h"
 
 extern char** environ;
 
@@ -93,24 +93,15 @@ void signIn(const std::string& home) {
 
 // Pixels that differ between two PNG files of the same size, and the pixels of one; (-1, 0)
 // when they cannot be compared.
-std::pair<long, long> differingPixels(const fs::path& a, const fs::path& b) {
+std::pair<long, long> differingPngPixels(const fs::path& a, const fs::path& b) {
     cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
     cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
-    std::pair<long, long> result{-1, 0};
-    const int width = cairo_image_surface_get_width(first), height = cairo_image_surface_get_height(first);
-    if (width > 0 && width == cairo_image_surface_get_width(second) && height == cairo_image_surface_get_height(second)) {
-        result = {0, long(width) * height};
-        for (int y = 0; y < height; ++y) {
-            auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(first) +
-                                                        y * cairo_image_surface_get_stride(first));
-            auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(second) +
-                                                        y * cairo_image_surface_get_stride(second));
-            for (int x = 0; x < width; ++x) result.first += p[x] != q[x];
-        }
-    }
+    const long differing = bench::differingPixels(first, second);
+    const long pixels =
+        differing < 0 ? 0 : long(cairo_image_surface_get_width(first)) * cairo_image_surface_get_height(first);
     cairo_surface_destroy(first);
     cairo_surface_destroy(second);
-    return result;
+    return {differing, pixels};
 }
 
 }  // namespace
@@ -135,21 +126,22 @@ int main(int argc, char** argv) {
                                               "TOVIRA_BROKER_PORT=9", "TOVIRA_BROKER_TLS=0"};
 
     for (bool signedIn : {false, true}) {
+        const std::string work = std::string("start to first frame, ") + (signedIn ? "signed in" : "signed out") +
+                                 ", whole process";
+        if (!bench::wanted(work)) continue;
         const std::string home = folder + (signedIn ? "/signed-in" : "/signed-out");
         fs::create_directories(home);
         if (signedIn) signIn(home);
         std::vector<std::string> environment = offline;
         environment.push_back("TOVIRA_HOME=" + home);
-        const std::string work = std::string("start to first frame, ") + (signedIn ? "signed in" : "signed out") +
-                                 ", whole process";
-        if (!bench::wanted(work)) continue;
 
         // The frame the floor draws: the app's own, recorded once in a process of its own.
         const std::string frame = home + "-frame";
         fs::create_directories(frame);
         runProcess({fs::canonical("/proc/self/exe").string(), "--record-first-frame", frame}, environment);
         runProcess({floor, frame, "--png", frame + "/floor.png"}, {});
-        auto [differing, pixels] = differingPixels(fs::path(frame) / frame_script::kAppFrameFile, frame + "/floor.png");
+        auto [differing, pixels] =
+            differingPngPixels(fs::path(frame) / frame_script::kAppFrameFile, frame + "/floor.png");
         std::printf("%s: the floor's frame differs from the app's in %ld of %ld pixels\n", work.c_str(), differing,
                     pixels);
 

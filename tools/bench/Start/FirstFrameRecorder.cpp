@@ -1,12 +1,10 @@
 #include "tools/bench/Start/FirstFrameRecorder.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <stdexcept>
 
 #include "Classes/AppShell/AppDelegate.h"
@@ -54,23 +52,10 @@ private:
     std::vector<std::pair<std::string, gfx::Image>> written_;
 };
 
-// The folders of the fonts the app set up for itself (its own fontconfig, made current).
-std::set<std::string> appFontFolders() {
-    std::set<std::string> folders;
-    FcFontSet* fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-            folders.insert(std::filesystem::path(reinterpret_cast<const char*>(file)).parent_path().string());
-    }
-    return folders;
-}
-
 void writeScript(const gfx::DrawingCapture& capture, const gfx::Canvas& canvas, const std::filesystem::path& folder) {
     std::ofstream script(folder / frame_script::kScriptFile);
     script << "size\t" << cairo_image_surface_get_width(canvas.surface()) << "\t"
            << cairo_image_surface_get_height(canvas.surface()) << "\n";
-    for (const auto& fontFolder : appFontFolders()) script << "fonts\t" << fontFolder << "\n";
     PictureFiles pictures(folder);
     for (const auto& step : capture.steps()) {
         const gfx::Rect& r = step.pixels;

@@ -4,14 +4,14 @@
 // in pixels of a canvas of the frame's size, next to the pictures it names.
 //
 //   size     <width> <height>
-//   fonts    <a folder of the fonts the app set up for itself>  (one line per folder)
 //   fill     <x> <y> <width> <height> <red> <green> <blue> <alpha>
 //   picture  <x> <y> <width> <height> <alpha> <file name in the folder>
 //   text     <x> <y> <scale> <width in points, inf: no wrapping> <point size> <bold 0/1>
 //            <alignment 0 left, 1 centre, 2 right> <line break (gfx::LineBreakMode)> <max lines>
 //            <red> <green> <blue> <alpha> <the text, "\\", "\n" and "\t" escaped>
 //
-// Colours are 0..1, not premultiplied. The recorder also writes the app's frame as "app.png".
+// Colours are 0..1, not premultiplied; texts are drawn in the app's fonts (AppFont.h). The
+// recorder also writes the app's frame as "app.png".
 
 namespace frame_script {
 

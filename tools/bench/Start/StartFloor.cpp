@@ -1,18 +1,16 @@
 // The floor of a start on this stack: a small program that draws the app's first frame
 // directly with Cairo and Pango, the same pictures (PNG files decoded), the same texts in the
 // same font and sizes, the same filled areas, onto a canvas of the same size, and ends. The
-// frame comes from the app itself (FirstFrameRecorder.cpp, FrameScript.h), with the folders of
-// the fonts the app set up; they are set up as cheaply as the app does it: a fontconfig of
-// its own holding just those fonts, read through the system's cache, bold synthesised.
+// frame comes from the app itself (FirstFrameRecorder.cpp, FrameScript.h). The fonts are set up
+// and the texts laid out by the app's own header-only routines (AppFont.h), as cheaply as the
+// app does it: a fontconfig of its own holding just its fonts, read through the system's
+// cache, bold synthesised.
 //
 //   start_floor FOLDER [--png FILE]    FILE: the frame drawn, to compare with the app's
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,20 +24,6 @@
 #include "tools/bench/Start/FrameScript.h"
 
 namespace {
-
-PangoContext* textContext(const std::vector<std::string>& fontFolders) {
-    FcConfig* config = FcConfigCreate();
-    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(gfx::kFontConfig), FcTrue);
-    for (const auto& folder : fontFolders)
-        FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()));
-    FcConfigSetCurrent(config);
-    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
-    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
-    PangoContext* context = pango_font_map_create_context(map);
-    gfx::setTextOptions(context);
-    return context;
-}
 
 std::string unescaped(const std::string& text) {
     std::string out;
@@ -92,43 +76,26 @@ public:
         cairo_restore(cr_);
     }
 
-    void fonts(const std::vector<std::string>& f) {
-        if (f.size() > 1) fontFolders_.push_back(f[1]);
-    }
-
     void text(const std::vector<std::string>& f) {
         if (f.size() < 15) return;
-        if (!context_) context_ = textContext(fontFolders_);
+        if (!context_) {
+            context_ = pango_font_map_create_context(gfx::newFontMap());
+            gfx::setTextOptions(context_);
+        }
+        gfx::TextStyle style;
+        style.font.pointSize = at(f, 5);
+        style.font.bold = at(f, 6) != 0;
+        style.alignment = static_cast<gfx::TextAlignment>(static_cast<int>(at(f, 7)));
+        style.lineBreak = static_cast<gfx::LineBreakMode>(static_cast<int>(at(f, 8)));
+        style.maxLines = static_cast<int>(at(f, 9));
         cairo_save(cr_);
         cairo_translate(cr_, at(f, 1), at(f, 2));
         cairo_scale(cr_, at(f, 3), at(f, 3));
         pango_cairo_update_context(cr_, context_);
         PangoLayout* layout = pango_layout_new(context_);
-        PangoFontDescription* font = pango_font_description_new();
-        pango_font_description_set_family(font, gfx::kFontFamily);
-        pango_font_description_set_weight(font, at(f, 6) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_absolute_size(font, std::max(1.0, at(f, 5)) * PANGO_SCALE);
-        pango_layout_set_font_description(layout, font);
-        pango_font_description_free(font);
         const std::string text = unescaped(f[14]);
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-        const double width = at(f, 4);
-        const int lineBreak = static_cast<int>(at(f, 8)), maxLines = static_cast<int>(at(f, 9));
-        if (std::isfinite(width) && width >= 0) {
-            pango_layout_set_width(layout, static_cast<int>(std::lround(width * PANGO_SCALE)));
-            pango_layout_set_wrap(layout, lineBreak == 1 ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-            // Truncating modes (head, tail, middle) put an ellipsis in the last allowed line.
-            static const PangoEllipsizeMode ellipsize[] = {PANGO_ELLIPSIZE_START, PANGO_ELLIPSIZE_END,
-                                                           PANGO_ELLIPSIZE_MIDDLE};
-            if (lineBreak >= 3 && lineBreak <= 5 && maxLines > 0) {
-                pango_layout_set_ellipsize(layout, ellipsize[lineBreak - 3]);
-                pango_layout_set_height(layout, -maxLines);
-            }
-        }
-        const int alignment = static_cast<int>(at(f, 7));
-        pango_layout_set_alignment(layout, alignment == 1   ? PANGO_ALIGN_CENTER
-                                           : alignment == 2 ? PANGO_ALIGN_RIGHT
-                                                            : PANGO_ALIGN_LEFT);
+        gfx::applyTextStyle(layout, style, at(f, 4));
         cairo_set_source_rgba(cr_, at(f, 10), at(f, 11), at(f, 12), at(f, 13));
         cairo_move_to(cr_, 0, 0);
         pango_cairo_show_layout(cr_, layout);
@@ -145,7 +112,6 @@ private:
     std::string folder_;
     cairo_surface_t* canvas_;
     cairo_t* cr_;
-    std::vector<std::string> fontFolders_;
     PangoContext* context_ = nullptr;
     std::map<std::string, cairo_surface_t*> pictures_;
 };
@@ -169,8 +135,7 @@ int main(int argc, char** argv) {
     while (std::getline(script, line)) {
         std::vector<std::string> f = fieldsOf(line);
         if (f.empty()) continue;
-        if (f[0] == "fonts") floor.fonts(f);
-        else if (f[0] == "fill") floor.fill(f);
+        if (f[0] == "fill") floor.fill(f);
         else if (f[0] == "picture") floor.picture(f);
         else if (f[0] == "text") floor.text(f);
     }
