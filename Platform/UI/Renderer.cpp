@@ -101,8 +101,9 @@ void drawAttributed(gfx::DrawingContext& c, const AttributedText& text, const gf
         drawn.color.a *= alpha;  // as it is painted below
         capture->noteDrawnText(cr, {text.text, drawn, rect.width()}, {rect.x(), y});
     }
-    cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a * alpha);
-    // runs without their own alpha take the view's
+    // The view's alpha fades the whole text once, through the group: runs with a colour of their
+    // own and the text without one alike.
+    cairo_set_source_rgba(cr, style.color.r, style.color.g, style.color.b, style.color.a);
     if (alpha < 1) cairo_push_group(cr);
     pango_cairo_show_layout(cr, layout);
     if (alpha < 1) {

@@ -231,7 +231,9 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window()->addSubview(c.view);
-        if (c.editing) ASSERT_TRUE(c.view->becomeFirstResponder());
+        if (c.editing) {
+            ASSERT_TRUE(c.view->becomeFirstResponder());
+        }
         const gfx::Image image = Renderer::render(window());
         c.view->removeFromSuperview();
         // Where the picture shows the tint, in points.
@@ -419,4 +421,18 @@ TEST_F(UITest, ACapturedFrameNotesAFadedViewsTextsFaded) {
         EXPECT_DOUBLE_EQ(step.text.style.color.a, 0.4) << step.text.text;
     }
     EXPECT_EQ(noted, (std::vector<std::string>{"plain", "attributed"}));
+
+    // And drawn as noted: the text without a colour of its own fades once, as the plain text
+    // does (the darkest grey pixel of each label's row).
+    const gfx::Image image = Renderer::render(window);
+    auto darkestGrey = [&](double top) {
+        double darkest = 1;
+        for (int y = int(top * image.scale()); y < int((top + 20) * image.scale()); ++y)
+            for (int x = 0; x < image.pixelWidth(); ++x)
+                if (const gfx::Color p = image.pixel(x, y); std::abs(p.r - p.g) < 0.02)
+                    darkest = std::min(darkest, p.g);
+        return darkest;
+    };
+    EXPECT_LT(darkestGrey(20), 0.9) << "no plain text drawn";
+    EXPECT_NEAR(darkestGrey(40), darkestGrey(20), 0.05);
 }
