@@ -44,7 +44,7 @@ void showToday(DemoState& state, const Attendance& attendance, const RecordedReq
     const std::string classId = fieldText(request, "classId");
     json lesson = {{"startTime", "08:30:00"}, {"endTime", "16:30:00"}};
     for (const auto& day : week)
-        if (day.value("isExistCourse", 0) == 1 && day["startTime"].is_string()) lesson = day;
+        if (day.value("isExistCourse", 0) == 1 && day.value("startTime", json()).is_string()) lesson = day;
     for (auto& day : week) {
         if (day.value("regcCurrDate", "") != state.today()) continue;
         if (day.value("isExistCourse", 0) != 1) {

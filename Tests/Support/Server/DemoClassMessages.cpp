@@ -32,12 +32,12 @@ json poster(DemoState& state, const RecordedRequest& request) {
 // The message as lists show it now, wherever it was posted; null when there is none.
 json findMessage(DemoState& state, const ClassMessages& messages, const std::string& id) {
     for (const auto& message : messages.posted)
-        if (idText(message["cmId"]) == id) return message;
+        if (idText(message.value("cmId", json())) == id) return message;
     for (const char* type : {"2", "3"}) {
         json list = state.fileResult("queryMessageList", {{"type", type}});
         if (!list.is_array()) continue;
         for (const auto& message : list)
-            if (idText(message["cmId"]) == id) return message;
+            if (idText(message.value("cmId", json())) == id) return message;
     }
     return nullptr;
 }
@@ -123,8 +123,10 @@ void showList(const ClassMessages& messages, const RecordedRequest& request, jso
     const long long classId = numberOf(fieldText(request, "classId"));
     const long long type = numberOf(fieldText(request, "type"));
     json rows = json::array();
-    for (const auto& message : messages.posted)
-        if (message["cmClassId"] == classId && message["cmType"] == type) rows.push_back(message);
+    for (const auto& message : messages.posted) {
+        if (message.value("cmClassId", json()) == classId && message.value("cmType", json()) == type)
+            rows.push_back(message);
+    }
     for (const auto& message : listOf(reply)) rows.push_back(message);
     const std::string startTime = fieldText(request, "startTime");
     json shown = json::array();

@@ -25,7 +25,7 @@ struct Classes {
 
     bool isCreated(const std::string& classId) const {
         for (const auto& c : created)
-            if (idText(c.record["claId"]) == classId) return true;
+            if (idText(c.record.value("claId", json())) == classId) return true;
         return false;
     }
 };

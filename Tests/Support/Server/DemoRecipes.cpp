@@ -69,7 +69,8 @@ void show(DemoState& state, const Recipes& recipes, const RecordedRequest& reque
     const std::string day = asked ? dayOf(*asked) : state.today();
     const std::string school = schoolAskedFor(state, request);
     for (auto it = recipes.uploaded.rbegin(); it != recipes.uploaded.rend(); ++it) {
-        if (it->first != school || recipes.deleted.count(idText(it->second["arId"])) || !covers(it->second, day)) continue;
+        const bool deleted = recipes.deleted.count(idText(it->second.value("arId", json())));
+        if (it->first != school || deleted || !covers(it->second, day)) continue;
         reply["returnResult"] = it->second;
         return;
     }

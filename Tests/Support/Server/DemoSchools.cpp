@@ -26,9 +26,9 @@ json addressOf(DemoState& state, const std::string& province, const std::string&
             if (idText(c.value("cityId", json())) != city) continue;
             for (const auto& d : c.value("distinctList", json::array())) {
                 if (idText(d.value("distId", json())) != district) continue;
-                return {{"schProvinceId", p["provId"]}, {"schProvinceName", p.value("provName", "")},
-                        {"schCityId", c["cityId"]},     {"schCityName", c.value("cityName", "")},
-                        {"schDistinctId", d["distId"]}, {"schDistinctName", d.value("distName", "")}};
+                return {{"schProvinceId", p.value("provId", json())}, {"schProvinceName", p.value("provName", "")},
+                        {"schCityId", c.value("cityId", json())},     {"schCityName", c.value("cityName", "")},
+                        {"schDistinctId", d.value("distId", json())}, {"schDistinctName", d.value("distName", "")}};
             }
         }
     }
@@ -41,8 +41,9 @@ std::vector<json> allSchools(DemoState& state, const Schools& schools) {
     std::vector<json> all;
     std::set<std::string> seen;
     auto add = [&](json school) {
+        if (!school.is_object()) return;
         const std::string id = idText(school.value("schId", json()));
-        if (!school.is_object() || !seen.insert(id).second) return;
+        if (!seen.insert(id).second) return;
         if (auto edit = schools.edits.find(id); edit != schools.edits.end()) school.update(edit->second);
         all.push_back(school);
     };
@@ -55,7 +56,7 @@ std::vector<json> allSchools(DemoState& state, const Schools& schools) {
 
 json schoolWithId(DemoState& state, const Schools& schools, const std::string& id) {
     for (const auto& school : allSchools(state, schools))
-        if (idText(school["schId"]) == id) return school;
+        if (idText(school.value("schId", json())) == id) return school;
     return nullptr;
 }
 
