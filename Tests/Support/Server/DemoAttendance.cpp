@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -29,7 +30,7 @@ void send(Attendance& attendance, const RecordedRequest& request) {
 void showList(const Attendance& attendance, const RecordedRequest& request, json& reply) {
     const std::string classId = fieldText(request, "classId");
     for (auto& row : listOf(reply)) {
-        auto mark = attendance.marks.find({classId, idText(row.value("atteId", json()))});
+        auto mark = attendance.marks.find({classId, fnd::json::text(row, "atteId")});
         if (mark != attendance.marks.end()) row["atteResult"] = mark->second;
     }
 }
@@ -55,7 +56,7 @@ void showToday(DemoState& state, const Attendance& attendance, const RecordedReq
         }
         json rows = state.readResult("queryAtteList", {{"classId", classId}});
         long long present = 0;
-        for (const auto& row : rows) present += numberOf(row.value("atteResult", json())) == 1;
+        for (const auto& row : rows) present += fnd::json::integer(row, "atteResult") == 1;
         day["regPersonCount"] = rows.is_array() ? rows.size() : 0;
         day["punctualAttendCount"] = present;
     }

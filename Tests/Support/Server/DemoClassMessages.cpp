@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -25,26 +27,26 @@ json poster(DemoState& state, const RecordedRequest& request) {
     const std::string account = fieldText(request, "accountId");
     json info = state.fileResult("getAccountInfo", {{"accountId", account}});
     if (!info.is_object()) info = json::object();
-    info["aId"] = numberOf(account);
+    info["aId"] = fnd::text::integerValue(account);
     return info;
 }
 
 // The message as lists show it now, wherever it was posted; null when there is none.
 json findMessage(DemoState& state, const ClassMessages& messages, const std::string& id) {
     for (const auto& message : messages.posted)
-        if (idText(message.value("cmId", json())) == id) return message;
+        if (fnd::json::text(message, "cmId") == id) return message;
     for (const char* type : {"2", "3"}) {
         json list = state.fileResult("queryMessageList", {{"type", type}});
         if (!list.is_array()) continue;
         for (const auto& message : list)
-            if (idText(message.value("cmId", json())) == id) return message;
+            if (fnd::json::text(message, "cmId") == id) return message;
     }
     return nullptr;
 }
 
 json photo(const std::string& messageId, int order, const std::string& path, const json& who, const std::string& time) {
     return {{"cmpId", messageId + "-" + std::to_string(order)}, {"cmpMessageId", messageId},
-            {"cmpOrder", std::to_string(order)}, {"cmpStatus", "1"}, {"cmpCreatorId", idText(who.value("aId", json()))},
+            {"cmpOrder", std::to_string(order)}, {"cmpStatus", "1"}, {"cmpCreatorId", fnd::json::text(who, "aId")},
             {"cmpCreateTime", time}, {"cmpUrlSmall", path}, {"cmpUrlNormal", path}, {"cmpUrlOriginal", path}};
 }
 
@@ -63,11 +65,11 @@ void post(DemoState& state, ClassMessages& messages, const RecordedRequest& requ
     for (const auto& pupil : splitList(fieldText(request, "readerIds"))) readers.push_back({{"stuId", pupil}});
     messages.posted.insert(messages.posted.begin(), json{
         {"cmId", id},
-        {"cmClassId", numberOf(fieldText(request, "classId"))},
-        {"cmType", numberOf(fieldText(request, "type"))},
+        {"cmClassId", fnd::text::integerValue(fieldText(request, "classId"))},
+        {"cmType", fnd::text::integerValue(fieldText(request, "type"))},
         {"cmTitle", fieldText(request, "title")},
         {"cmStatus", 1},
-        {"cmRange", numberOf(fieldText(request, "range"))},
+        {"cmRange", fnd::text::integerValue(fieldText(request, "range"))},
         {"cmIsPic", photos.empty() ? 0 : 1},
         {"cmCreateTime", time},
         {"cmeContent", fieldText(request, "content")},
@@ -93,7 +95,7 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
     record["cmcMessageId"] = messageId;
     record["cmcContent"] = fieldText(request, "content");
     record["cmcCreateTime"] = state.now();
-    record["cmcCreatorId"] = idText(who.value("aId", json()));
+    record["cmcCreatorId"] = fnd::json::text(who, "aId");
     record["cmcCreatorNickname"] = who.value("aNickname", "");
     record["cmcCreatorUsername"] = who.value("aUsername", "");
     for (const char* size : {"cmcCreatorHeadImgSmall", "cmcCreatorHeadImgNormal", "cmcCreatorHeadImgLarge"})
@@ -108,7 +110,7 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
         json earlier = message.is_object() ? message.value("replyList", json::array()) : json::array();
         for (const auto& added : messages.replies[messageId]) earlier.push_back(added);
         for (const auto& answered : earlier) {
-            if (idText(answered.value("cmcCreatorId", json())) != target) continue;
+            if (fnd::json::text(answered, "cmcCreatorId") != target) continue;
             record["cmcTargetNickname"] = answered.value("cmcCreatorNickname", "");
             record["cmcTargetUsername"] = answered.value("cmcCreatorUsername", "");
         }
@@ -120,8 +122,8 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
 // The list of one class and type as the run shows it: this run's posts first, deletions gone,
 // replies added; with "startTime" (loading older entries) only those created before it.
 void showList(const ClassMessages& messages, const RecordedRequest& request, json& reply) {
-    const long long classId = numberOf(fieldText(request, "classId"));
-    const long long type = numberOf(fieldText(request, "type"));
+    const long long classId = fnd::text::integerValue(fieldText(request, "classId"));
+    const long long type = fnd::text::integerValue(fieldText(request, "type"));
     json rows = json::array();
     for (const auto& message : messages.posted) {
         if (message.value("cmClassId", json()) == classId && message.value("cmType", json()) == type)
@@ -131,7 +133,7 @@ void showList(const ClassMessages& messages, const RecordedRequest& request, jso
     const std::string startTime = fieldText(request, "startTime");
     json shown = json::array();
     for (auto& message : rows) {
-        const std::string id = idText(message.value("cmId", json()));
+        const std::string id = fnd::json::text(message, "cmId");
         if (messages.deleted.count(id)) continue;
         if (!startTime.empty() && message.value("cmCreateTime", "") >= startTime) continue;
         if (auto added = messages.replies.find(id); added != messages.replies.end()) {

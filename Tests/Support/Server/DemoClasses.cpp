@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -25,7 +27,7 @@ struct Classes {
 
     bool isCreated(const std::string& classId) const {
         for (const auto& c : created)
-            if (idText(c.record.value("claId", json())) == classId) return true;
+            if (fnd::json::text(c.record, "claId") == classId) return true;
         return false;
     }
 };
@@ -33,7 +35,7 @@ struct Classes {
 json findById(const json& list, const char* key, const std::string& id) {
     if (list.is_array())
         for (const auto& row : list)
-            if (idText(row.value(key, json())) == id) return row;
+            if (fnd::json::text(row, key) == id) return row;
     return json::object();
 }
 
@@ -54,7 +56,8 @@ void create(DemoState& state, Classes& classes, const RecordedRequest& request) 
     json grade = findById(state.fileResult("getGradeList"), "gradeId", fieldText(request, "gradeId"));
     json teachers = json::array();
     teachers.push_back({{"mainTeacher", 1}, {"sfName", teacher.value("sfName", "")},
-                        {"sfSchoolId", numberOf(schoolId)}, {"aId", numberOf(fieldText(request, "teacherAccountId"))}});
+                        {"sfSchoolId", fnd::text::integerValue(schoolId)},
+                        {"aId", fnd::text::integerValue(fieldText(request, "teacherAccountId"))}});
     classes.created.push_back({json{
                                    {"claId", std::stoll(id)},
                                    {"claName", fieldText(request, "className")},
@@ -69,7 +72,7 @@ void create(DemoState& state, Classes& classes, const RecordedRequest& request) 
                                    {"currEndTime", "16:30:00"},
                                    {"hasCurr", 1},
                                },
-                               schoolId, idText(teacher.value("sfId", json()))});
+                               schoolId, fnd::json::text(teacher, "sfId")});
 }
 
 // The classes of a kindergarten ("schoolId") or of a teacher ("teacherId"): the run's new
@@ -81,9 +84,9 @@ void showClasses(const Classes& classes, const RecordedRequest& request, json& r
     for (const auto& c : classes.created)
         if ((schoolId && *schoolId == c.schoolId) || (teacherId && *teacherId == c.teacherId)) rows.push_back(c.record);
     for (auto& row : rows) {
-        auto joined = classes.joined.find(idText(row.value("claId", json())));
+        auto joined = classes.joined.find(fnd::json::text(row, "claId"));
         if (joined != classes.joined.end())
-            row["cladReadingCount"] = numberOf(row.value("cladReadingCount", json())) + (long long)joined->second.size();
+            row["cladReadingCount"] = fnd::json::integer(row, "cladReadingCount") + (long long)joined->second.size();
     }
 }
 
@@ -92,7 +95,7 @@ void showRequests(Classes& classes, const RecordedRequest& request, json& reply)
     json& rows = listOf(reply);
     if (classes.isCreated(classId)) rows = json::array();  // nobody has asked to join it yet
     for (auto& row : rows) {
-        const std::string id = idText(row.value("ascId", json()));
+        const std::string id = fnd::json::text(row, "ascId");
         classes.reviewedIn[id] = classId;
         if (auto answer = classes.answers.find(id); answer != classes.answers.end()) row["ascStatus"] = answer->second;
     }
@@ -102,7 +105,7 @@ void showRequests(Classes& classes, const RecordedRequest& request, json& reply)
 void answer(DemoState& state, Classes& classes, const RecordedRequest& request, long long status, json& reply) {
     const std::string id = fieldText(request, "applyId");
     json asked = findById(state.fileResult("getApplyClassList"), "ascId", id);
-    if (asked.empty() || classes.answers.count(id) || numberOf(asked.value("ascStatus", json())) != 0) {
+    if (asked.empty() || classes.answers.count(id) || fnd::json::integer(asked, "ascStatus") != 0) {
         reply = {{"result", 0}, {"msg", "该申请已处理"}, {"returnResult", nullptr}};
         return;
     }

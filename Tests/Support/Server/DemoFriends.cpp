@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -27,11 +29,11 @@ void answerRequest(DemoState& state, Friendships& mine, const RecordedRequest& r
     const std::string asker = fieldText(request, "friendId");
     if (status == 0) return;
     for (const auto& row : state.fileResult("queryMyFriendApply")) {
-        if (idText(row.value("afaApplyUserId", json())) != asker) continue;
+        if (fnd::json::text(row, "afaApplyUserId") != asker) continue;
         mine.answers[asker] = status;
         if (status != 1) return;
         const std::string avatar = row.value("ahImgNormal", "");
-        mine.added[asker] = {{"aId", numberOf(asker)}, {"aNickname", row.value("aNickname", "")},
+        mine.added[asker] = {{"aId", fnd::text::integerValue(asker)}, {"aNickname", row.value("aNickname", "")},
                              {"aUsername", row.value("aUsername", "")}, {"ahImgNormal", avatar},
                              {"ahImgLarge", avatar}, {"ahImgSmall", avatar}, {"aUnionCode", asker}, {"asRelation", 2}};
         mine.ended.erase(asker);
@@ -49,7 +51,7 @@ void endFriendship(Friendships& mine, const RecordedRequest& request) {
 
 void showRequests(const Friendships& mine, json& reply) {
     for (auto& row : listOf(reply)) {
-        auto answer = mine.answers.find(idText(row.value("afaApplyUserId", json())));
+        auto answer = mine.answers.find(fnd::json::text(row, "afaApplyUserId"));
         if (answer != mine.answers.end()) row["afaStatus"] = answer->second;
     }
 }
@@ -58,7 +60,7 @@ void showFriends(const Friendships& mine, json& reply) {
     json shown = json::array();
     std::set<std::string> listed;
     for (const auto& row : listOf(reply)) {
-        const std::string id = idText(row.value("aId", json()));
+        const std::string id = fnd::json::text(row, "aId");
         if (mine.ended.count(id)) continue;
         listed.insert(id);
         shown.push_back(row);
@@ -70,7 +72,7 @@ void showFriends(const Friendships& mine, json& reply) {
 
 void showContacts(const Friendships& mine, json& reply) {
     for (auto& row : listOf(reply)) {
-        const std::string id = idText(row.value("numberAccountId", json()));
+        const std::string id = fnd::json::text(row, "numberAccountId");
         if (mine.ended.count(id)) row["isFriend"] = 0;
         if (mine.added.count(id)) row["isFriend"] = 1;
     }

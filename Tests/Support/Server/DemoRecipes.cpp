@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -40,7 +41,7 @@ std::string schoolAskedFor(DemoState& state, const RecordedRequest& request) {
     if (auto school = requestField(request, "schoolId")) return *school;
     const std::string teacherId = fieldText(request, "teacherId");
     for (const auto& teacher : state.fileResult("schoolTeacherList"))
-        if (idText(teacher.value("sfId", json())) == teacherId) return idText(teacher.value("sfSchoolId", json()));
+        if (fnd::json::text(teacher, "sfId") == teacherId) return fnd::json::text(teacher, "sfSchoolId");
     return "";
 }
 
@@ -69,13 +70,13 @@ void show(DemoState& state, const Recipes& recipes, const RecordedRequest& reque
     const std::string day = asked ? dayOf(*asked) : state.today();
     const std::string school = schoolAskedFor(state, request);
     for (auto it = recipes.uploaded.rbegin(); it != recipes.uploaded.rend(); ++it) {
-        const bool deleted = recipes.deleted.count(idText(it->second.value("arId", json())));
+        const bool deleted = recipes.deleted.count(fnd::json::text(it->second, "arId"));
         if (it->first != school || deleted || !covers(it->second, day)) continue;
         reply["returnResult"] = it->second;
         return;
     }
     json& fromFiles = reply["returnResult"];
-    if (!covers(fromFiles, day) || recipes.deleted.count(idText(fromFiles.value("arId", json()))))
+    if (!covers(fromFiles, day) || recipes.deleted.count(fnd::json::text(fromFiles, "arId")))
         fromFiles = json::object();
 }
 

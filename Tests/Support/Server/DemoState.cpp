@@ -1,26 +1,15 @@
 #include "Tests/Support/Server/DemoState.h"
 
-#include <cstdio>
-#include <ctime>
 #include <iostream>
 
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoReplies.h"
 
 namespace support {
 
 namespace {
-
-// The service's clock: China Standard Time (UTC+8, no daylight saving), the zone the app reads
-// message times in.
-std::string serviceNow() {
-    std::time_t now = std::time(nullptr) + 8 * 3600;
-    std::tm shanghai{};
-    gmtime_r(&now, &shanghai);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &shanghai);
-    return text;
-}
 
 RecordedRequest requestWith(const std::string& endpoint, const std::map<std::string, std::string>& fields) {
     RecordedRequest request;
@@ -94,7 +83,8 @@ std::string DemoState::today() const {
 }
 
 std::string DemoState::now() const {
-    return serviceNow();
+    // The service's clock is China Standard Time, the zone the app reads message times in.
+    return fnd::DateFormatter("yyyy-MM-dd HH:mm:ss", "zh_CN", "Asia/Shanghai").string(fnd::Date::now());
 }
 
 std::string DemoState::publish(const std::string& name, const std::string& bytes) {
@@ -118,37 +108,15 @@ std::string fieldText(const RecordedRequest& request, const std::string& name) {
     return requestField(request, name).value_or("");
 }
 
-std::string idText(const nlohmann::json& value) {
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    if (value.is_string()) return value.get<std::string>();
-    return "";
-}
-
-long long numberOf(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<long long>();
-    if (!value.is_string()) return 0;
-    try {
-        return std::stoll(value.get<std::string>());
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 nlohmann::json& listOf(nlohmann::json& reply) {
     nlohmann::json& list = reply["returnResult"];
     if (!list.is_array()) list = nlohmann::json::array();
     return list;
 }
 
-std::vector<std::string> splitList(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> parts = fnd::text::split(text, ",");
+    std::erase(parts, "");
     return parts;
 }
 

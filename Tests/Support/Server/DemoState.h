@@ -66,13 +66,12 @@ private:
     std::map<std::string, std::vector<Handler>> handlers_;
 };
 
-// Small readers of request fields and reply values, shared by the kinds.
+// Small readers of request fields and reply values, shared by the kinds (reply values are
+// read with fnd::json: an id as text is "201" for 201 and "201").
 std::string fieldText(const RecordedRequest& request, const std::string& name);  // "" when absent
-// An id as text: a JSON integer in decimal, a text as it is ("201" for 201 and "201"); "" for anything else.
-std::string idText(const nlohmann::json& value);
-long long numberOf(const nlohmann::json& value);  // 0 for anything but a number or a text of one
 // The reply's "returnResult" as a list, made one when it is not.
 nlohmann::json& listOf(nlohmann::json& reply);
-std::vector<std::string> splitList(const std::string& text, char separator = ',');
+// The parts of a comma-separated field that are not empty ("5005,,5007" -> "5005", "5007").
+std::vector<std::string> splitList(const std::string& text);
 
 }  // namespace support

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -26,10 +28,10 @@ struct Teachers {
 json personWithNumber(DemoState& state, Teachers& teachers, const std::string& number) {
     std::string accountId;
     for (const auto& row : state.fileResult("mobileContacts"))
-        if (row.value("number", "") == number) accountId = idText(row.value("numberAccountId", json()));
+        if (row.value("number", "") == number) accountId = fnd::json::text(row, "numberAccountId");
     for (const char* endpoint : {"schoolTeacherList", "queryMyFollowList", "managerList"}) {
         for (const auto& row : state.fileResult(endpoint)) {
-            if (accountId.empty() || idText(row.value("aId", json())) != accountId) continue;
+            if (accountId.empty() || fnd::json::text(row, "aId") != accountId) continue;
             json person = row;
             person["atlOpenId"] = number;
             if (!person.contains("aRealname")) person["aRealname"] = person.value("aNickname", number);
@@ -47,7 +49,7 @@ json teacherList(DemoState& state, const Teachers& teachers, const std::string& 
         for (const auto& row : invited->second) rows.push_back(row);
     json shown = json::array();
     for (auto& row : rows) {
-        const std::string id = idText(row.value("aId", json()));
+        const std::string id = fnd::json::text(row, "aId");
         if (teachers.removed.count(id)) continue;
         if (auto type = teachers.types.find(id); type != teachers.types.end()) row["type"] = type->second;
         shown.push_back(row);
@@ -62,7 +64,7 @@ void invite(DemoState& state, Teachers& teachers, const RecordedRequest& request
         for (const auto& row : teacherList(state, teachers, schoolId)) listed |= row.value("atlOpenId", "") == number;
         if (listed) continue;
         json person = personWithNumber(state, teachers, number);
-        const std::string id = idText(person["aId"]);
+        const std::string id = fnd::json::text(person, "aId");
         if (teachers.removed.erase(id)) {
             // A teacher removed in this run comes back as a plain teacher.
             teachers.types[id] = 3;
@@ -70,7 +72,7 @@ void invite(DemoState& state, Teachers& teachers, const RecordedRequest& request
         }
         person["type"] = 3;
         person["sfName"] = person.value("aRealname", number);
-        person["sfSchoolId"] = numberOf(schoolId);
+        person["sfSchoolId"] = fnd::text::integerValue(schoolId);
         teachers.invited[schoolId].push_back(person);
     }
 }
@@ -80,7 +82,7 @@ void inviteManagers(DemoState& state, Teachers& teachers, const RecordedRequest&
         json person = personWithNumber(state, teachers, number);
         bool listed = false;
         for (const auto& row : state.readResult("managerList"))
-            listed |= idText(row.value("aId", json())) == idText(person["aId"]);
+            listed |= fnd::json::text(row, "aId") == fnd::json::text(person, "aId");
         if (!listed) teachers.invitedManagers.push_back(person);
     }
 }
