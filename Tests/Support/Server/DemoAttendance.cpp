@@ -13,8 +13,8 @@ namespace {
 using nlohmann::json;
 
 struct Attendance {
-    std::map<std::pair<std::string, std::string>, long long> marks;  // (class id, attendance id) -> 1 or 2
-    std::set<std::string> sentToday;                                 // class ids
+    std::map<std::string, std::map<std::string, long long>> marks;  // class id -> attendance id -> 1 or 2
+    std::set<std::string> sentToday;                                // class ids
 };
 
 void send(Attendance& attendance, const RecordedRequest& request) {
@@ -22,17 +22,14 @@ void send(Attendance& attendance, const RecordedRequest& request) {
     const auto ids = splitList(fieldText(request, "atteIds"));
     const auto results = splitList(fieldText(request, "atteResults"));
     for (size_t i = 0; i < ids.size() && i < results.size(); ++i) {
-        if (results[i] == "1" || results[i] == "2") attendance.marks[{classId, ids[i]}] = results[i] == "1" ? 1 : 2;
+        if (results[i] == "1" || results[i] == "2") attendance.marks[classId][ids[i]] = results[i] == "1" ? 1 : 2;
     }
     attendance.sentToday.insert(classId);
 }
 
 void showList(const Attendance& attendance, const RecordedRequest& request, json& reply) {
-    const std::string classId = fieldText(request, "classId");
-    for (auto& row : listOf(reply)) {
-        auto mark = attendance.marks.find({classId, fnd::json::text(row, "atteId")});
-        if (mark != attendance.marks.end()) row["atteResult"] = mark->second;
-    }
+    auto marks = attendance.marks.find(fieldText(request, "classId"));
+    if (marks != attendance.marks.end()) setFieldById(listOf(reply), "atteId", "atteResult", marks->second);
 }
 
 // Today in the week of the statistics counts the class's attendance of today as the list shows

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 struct ClassMessages {
-    std::vector<json> posted;                      // newest first; each names its class and type
+    json posted = json::array();                   // newest first; each names its class and type
     std::map<std::string, std::vector<json>> replies;  // message id -> replies sent in this run
     std::set<std::string> deleted;                 // message ids
     int nextMessage = 8501;
@@ -33,15 +33,10 @@ json poster(DemoState& state, const RecordedRequest& request) {
 
 // The message as lists show it now, wherever it was posted; null when there is none.
 json findMessage(DemoState& state, const ClassMessages& messages, const std::string& id) {
-    for (const auto& message : messages.posted)
-        if (fnd::json::text(message, "cmId") == id) return message;
-    for (const char* type : {"2", "3"}) {
-        json list = state.fileResult("queryMessageList", {{"type", type}});
-        if (!list.is_array()) continue;
-        for (const auto& message : list)
-            if (fnd::json::text(message, "cmId") == id) return message;
-    }
-    return nullptr;
+    json message = findById(messages.posted, "cmId", id);
+    for (const char* type : {"2", "3"})
+        if (message.is_null()) message = findById(state.fileResult("queryMessageList", {{"type", type}}), "cmId", id);
+    return message;
 }
 
 json photo(const std::string& messageId, int order, const std::string& path, const json& who, const std::string& time) {
@@ -107,7 +102,7 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
         record["cmcParentId"] = fieldText(request, "parentId");
         record["cmcTargetAccountId"] = target;
         json message = findMessage(state, messages, messageId);
-        json earlier = message.is_object() ? message.value("replyList", json::array()) : json::array();
+        json earlier = fnd::json::array(message, "replyList");
         for (const auto& added : messages.replies[messageId]) earlier.push_back(added);
         for (const auto& answered : earlier) {
             if (fnd::json::text(answered, "cmcCreatorId") != target) continue;
@@ -124,18 +119,15 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
 void showList(const ClassMessages& messages, const RecordedRequest& request, json& reply) {
     const long long classId = fnd::text::integerValue(fieldText(request, "classId"));
     const long long type = fnd::text::integerValue(fieldText(request, "type"));
-    json rows = json::array();
-    for (const auto& message : messages.posted) {
-        if (message.value("cmClassId", json()) == classId && message.value("cmType", json()) == type)
-            rows.push_back(message);
-    }
-    for (const auto& message : listOf(reply)) rows.push_back(message);
+    json posted = json::array();
+    for (const auto& message : messages.posted)
+        if (fnd::json::integer(message, "cmClassId") == classId && fnd::json::integer(message, "cmType") == type)
+            posted.push_back(message);
     const std::string startTime = fieldText(request, "startTime");
     json shown = json::array();
-    for (auto& message : rows) {
+    for (auto& message : withChanges(posted, "cmId", messages.deleted, listOf(reply))) {
         const std::string id = fnd::json::text(message, "cmId");
-        if (messages.deleted.count(id)) continue;
-        if (!startTime.empty() && message.value("cmCreateTime", "") >= startTime) continue;
+        if (!startTime.empty() && fnd::json::text(message, "cmCreateTime") >= startTime) continue;
         if (auto added = messages.replies.find(id); added != messages.replies.end()) {
             json& list = message["replyList"];
             if (!list.is_array()) list = json::array();

@@ -28,17 +28,15 @@ void answerRequest(DemoState& state, Friendships& mine, const RecordedRequest& r
     const long long status = content == "同意小伙伴" ? 1 : content == "拒绝小伙伴" ? 2 : 0;
     const std::string asker = fieldText(request, "friendId");
     if (status == 0) return;
-    for (const auto& row : state.fileResult("queryMyFriendApply")) {
-        if (fnd::json::text(row, "afaApplyUserId") != asker) continue;
-        mine.answers[asker] = status;
-        if (status != 1) return;
-        const std::string avatar = row.value("ahImgNormal", "");
-        mine.added[asker] = {{"aId", fnd::text::integerValue(asker)}, {"aNickname", row.value("aNickname", "")},
-                             {"aUsername", row.value("aUsername", "")}, {"ahImgNormal", avatar},
-                             {"ahImgLarge", avatar}, {"ahImgSmall", avatar}, {"aUnionCode", asker}, {"asRelation", 2}};
-        mine.ended.erase(asker);
-        return;
-    }
+    const json row = findById(state.fileResult("queryMyFriendApply"), "afaApplyUserId", asker);
+    if (row.is_null()) return;
+    mine.answers[asker] = status;
+    if (status != 1) return;
+    const std::string avatar = fnd::json::text(row, "ahImgNormal");
+    mine.added[asker] = {{"aId", fnd::text::integerValue(asker)}, {"aNickname", fnd::json::text(row, "aNickname")},
+                         {"aUsername", fnd::json::text(row, "aUsername")}, {"ahImgNormal", avatar},
+                         {"ahImgLarge", avatar}, {"ahImgSmall", avatar}, {"aUnionCode", asker}, {"asRelation", 2}};
+    mine.ended.erase(asker);
 }
 
 // "operate" 1 ends a friendship.
@@ -50,24 +48,13 @@ void endFriendship(Friendships& mine, const RecordedRequest& request) {
 }
 
 void showRequests(const Friendships& mine, json& reply) {
-    for (auto& row : listOf(reply)) {
-        auto answer = mine.answers.find(fnd::json::text(row, "afaApplyUserId"));
-        if (answer != mine.answers.end()) row["afaStatus"] = answer->second;
-    }
+    setFieldById(listOf(reply), "afaApplyUserId", "afaStatus", mine.answers);
 }
 
 void showFriends(const Friendships& mine, json& reply) {
-    json shown = json::array();
-    std::set<std::string> listed;
-    for (const auto& row : listOf(reply)) {
-        const std::string id = fnd::json::text(row, "aId");
-        if (mine.ended.count(id)) continue;
-        listed.insert(id);
-        shown.push_back(row);
-    }
-    for (const auto& [id, row] : mine.added)
-        if (!listed.count(id)) shown.push_back(row);
-    reply["returnResult"] = shown;
+    json added = json::array();
+    for (const auto& [id, row] : mine.added) added.push_back(row);
+    reply["returnResult"] = withChanges(listOf(reply), "aId", mine.ended, added);
 }
 
 void showContacts(const Friendships& mine, json& reply) {

@@ -39,10 +39,8 @@ bool covers(const json& recipe, const std::string& day) {
 // The kindergarten a query asks for: its "schoolId", or the school of the teacher it names.
 std::string schoolAskedFor(DemoState& state, const RecordedRequest& request) {
     if (auto school = requestField(request, "schoolId")) return *school;
-    const std::string teacherId = fieldText(request, "teacherId");
-    for (const auto& teacher : state.fileResult("schoolTeacherList"))
-        if (fnd::json::text(teacher, "sfId") == teacherId) return fnd::json::text(teacher, "sfSchoolId");
-    return "";
+    json teacher = findById(state.fileResult("schoolTeacherList"), "sfId", fieldText(request, "teacherId"));
+    return fnd::json::text(teacher, "sfSchoolId");
 }
 
 void upload(DemoState& state, Recipes& recipes, const RecordedRequest& request, json& reply) {
@@ -51,7 +49,7 @@ void upload(DemoState& state, Recipes& recipes, const RecordedRequest& request, 
         if (file.name == "img") picture = &file;
     const std::string start = dayOf(fieldText(request, "start_date")), end = dayOf(fieldText(request, "end_date"));
     if (!picture || start.empty() || end.empty()) {
-        reply = {{"result", 0}, {"msg", "请选择日期和图片"}, {"returnResult", nullptr}};
+        reply = refusal("请选择日期和图片");
         return;
     }
     const std::string id = std::to_string(recipes.next++);

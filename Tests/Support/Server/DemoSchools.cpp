@@ -39,8 +39,8 @@ json addressOf(DemoState& state, const std::string& province, const std::string&
 
 // Every kindergarten of the run with its changes: the files' (all of a manager's, then the
 // administrator's own), then the ones created.
-std::vector<json> allSchools(DemoState& state, const Schools& schools) {
-    std::vector<json> all;
+json allSchools(DemoState& state, const Schools& schools) {
+    json all = json::array();
     std::set<std::string> seen;
     auto add = [&](json school) {
         if (!school.is_object()) return;
@@ -57,13 +57,7 @@ std::vector<json> allSchools(DemoState& state, const Schools& schools) {
 }
 
 json schoolWithId(DemoState& state, const Schools& schools, const std::string& id) {
-    for (const auto& school : allSchools(state, schools))
-        if (fnd::json::text(school, "schId") == id) return school;
-    return nullptr;
-}
-
-json refusal(const std::string& msg) {
-    return {{"result", 0}, {"msg", msg}, {"returnResult", nullptr}};
+    return findById(allSchools(state, schools), "schId", id);
 }
 
 // Name, type or address, whichever the request carries; answers the kindergarten as it is now.

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Json.h"
 #include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoReplies.h"
@@ -58,7 +59,7 @@ void DemoState::answer(const std::string& endpoint, const RecordedRequest& reque
     } catch (const std::exception& error) {
         // A request the demo cannot make sense of is refused; the run goes on.
         std::cerr << "demo state: " << endpoint << ": " << error.what() << std::endl;
-        reply = {{"result", 0}, {"msg", "请求有误"}, {"returnResult", nullptr}};
+        reply = refusal("请求有误");
     }
 }
 
@@ -118,6 +119,42 @@ std::vector<std::string> splitList(const std::string& text) {
     std::vector<std::string> parts = fnd::text::split(text, ",");
     std::erase(parts, "");
     return parts;
+}
+
+nlohmann::json findById(const nlohmann::json& rows, std::string_view key, const std::string& id) {
+    for (const auto& row : fnd::json::array(rows))
+        if (fnd::json::text(row, key) == id) return row;
+    return nullptr;
+}
+
+void setFieldById(nlohmann::json& rows, std::string_view key, const std::string& field,
+                  const std::map<std::string, long long>& values) {
+    if (!rows.is_array()) return;
+    for (auto& row : rows) {
+        auto value = values.find(fnd::json::text(row, key));
+        if (row.is_object() && value != values.end()) row[field] = value->second;
+    }
+}
+
+nlohmann::json withChanges(const nlohmann::json& rows, std::string_view key, const std::set<std::string>& removed,
+                           const nlohmann::json& added) {
+    nlohmann::json shown = nlohmann::json::array();
+    std::set<std::string> listed;
+    for (const auto& row : fnd::json::array(rows)) {
+        const std::string id = fnd::json::text(row, key);
+        if (removed.count(id)) continue;
+        listed.insert(id);
+        shown.push_back(row);
+    }
+    for (const auto& row : fnd::json::array(added)) {
+        const std::string id = fnd::json::text(row, key);
+        if (!removed.count(id) && !listed.count(id)) shown.push_back(row);
+    }
+    return shown;
+}
+
+nlohmann::json refusal(const std::string& msg) {
+    return {{"result", 0}, {"msg", msg}, {"returnResult", nullptr}};
 }
 
 }  // namespace support

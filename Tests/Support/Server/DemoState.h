@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,5 +74,18 @@ std::string fieldText(const RecordedRequest& request, const std::string& name); 
 nlohmann::json& listOf(nlohmann::json& reply);
 // The parts of a comma-separated field that are not empty ("5005,,5007" -> "5005", "5007").
 std::vector<std::string> splitList(const std::string& text);
+
+// Small shapers of replies, shared by the kinds.
+// The first row of the list whose `key` reads as `id`; null when there is none.
+nlohmann::json findById(const nlohmann::json& rows, std::string_view key, const std::string& id);
+// Sets `field` of every row whose `key` has a value in `values` to that value.
+void setFieldById(nlohmann::json& rows, std::string_view key, const std::string& field,
+                  const std::map<std::string, long long>& values);
+// The rows, then the added rows, less those whose `key` is in `removed`; an added row whose id
+// is listed already stays out.
+nlohmann::json withChanges(const nlohmann::json& rows, std::string_view key, const std::set<std::string>& removed,
+                           const nlohmann::json& added);
+// A reply that refuses the request with a message for the user.
+nlohmann::json refusal(const std::string& msg);
 
 }  // namespace support
