@@ -32,13 +32,14 @@ struct Classes {
     }
 };
 
+// The run's kindergartens (a manager's, the administrator's own and the created ones) are all
+// in the run's "mySchool"; "" for an id that names none of them.
 std::string schoolName(DemoState& state, const std::string& schoolId) {
     for (const auto& province : state.readResult("mySchool")) {
         json school = findById(fnd::json::field(province, "schoolList"), "schId", schoolId);
         if (!school.is_null()) return fnd::json::text(school, "schName");
     }
-    json own = state.fileResult("myInstitution");
-    return own.is_object() ? own.value("schName", "") : "";
+    return "";
 }
 
 void create(DemoState& state, Classes& classes, const RecordedRequest& request) {
