@@ -156,12 +156,8 @@ int DemoReplies::install(ApiServer& server, const std::filesystem::path& folder,
     const std::string fallback = fallbackReply().dump();
     for (const auto& endpoint : endpoints) {
         server.replyBy(endpoint, [endpoint, files, state, fallback](const RecordedRequest& request) {
-            std::string text = files->answer(endpoint, request).value_or(fallback);
-            nlohmann::json reply;
-            if (state) reply = nlohmann::json::parse(text, nullptr, false);
-            if (!reply.is_object()) return ScriptedReply::text(text, "application/json");
-            state->answer(endpoint, request, reply);
-            return ScriptedReply::text(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            return ScriptedReply::text(state ? state->answer(endpoint, request)
+                                             : files->answer(endpoint, request).value_or(fallback),
                                        "application/json");
         });
     }

@@ -52,7 +52,10 @@ std::set<std::string> DemoState::endpoints() const {
     return names;
 }
 
-void DemoState::answer(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply) {
+std::string DemoState::answer(const std::string& endpoint, const RecordedRequest& request) {
+    const std::string text = replyText(endpoint, request);
+    nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+    if (!reply.is_object()) return text;
     std::lock_guard lock(mutex_);
     try {
         apply(endpoint, request, reply);
@@ -61,6 +64,7 @@ void DemoState::answer(const std::string& endpoint, const RecordedRequest& reque
         std::cerr << "demo state: " << endpoint << ": " << error.what() << std::endl;
         reply = refusal("请求有误");
     }
+    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void DemoState::on(const std::string& endpoint, Handler handler) {

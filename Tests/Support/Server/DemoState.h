@@ -40,8 +40,9 @@ public:
               Publisher publish);
 
     std::set<std::string> endpoints() const;
-    // Any thread: keeps what the request writes and turns the files' reply into the run's.
-    void answer(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply);
+    // Any thread: keeps what the request writes and answers the run's reply (the files' reply
+    // changed by the kinds; a file that holds no JSON object as it is).
+    std::string answer(const std::string& endpoint, const RecordedRequest& request);
 
     // For the kinds (called from their handlers, under the state's lock).
     void on(const std::string& endpoint, Handler handler);
