@@ -30,7 +30,6 @@ nlohmann::json parsed(const std::string& text) {
 std::shared_ptr<DemoState> DemoState::withEveryKind(std::shared_ptr<const DemoReplyFiles> files, std::string host,
                                                     std::chrono::sys_days today, Publisher publish) {
     auto state = std::make_shared<DemoState>(std::move(files), std::move(host), today, std::move(publish));
-    // Classes come before attendance: a class made in this run has no attendance to mark.
     keepSchools(*state);
     keepClasses(*state);
     keepAttendance(*state);

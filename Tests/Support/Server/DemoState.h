@@ -44,8 +44,9 @@ public:
     // changed by the kinds; a file that holds no JSON object as it is).
     std::string answer(const std::string& endpoint, const RecordedRequest& request);
 
-    // For the kinds (called from their handlers, under the state's lock).
+    // For the kinds: registers a handler while the state is set up, before the first request.
     void on(const std::string& endpoint, Handler handler);
+    // For the kinds' handlers (called under the state's lock, which they may take again).
     // The "returnResult" of a request with these fields as the run would answer it now (every
     // kind's handlers applied), or as the files alone give it; null when the reply has none.
     nlohmann::json readResult(const std::string& endpoint, const std::map<std::string, std::string>& fields = {});

@@ -23,8 +23,9 @@ struct Teachers {
     int nextAccount = 9501;
 };
 
-// The person behind a phone number: a demo account the contacts reply knows, else a new
-// account named by its number (an invitation the person has not answered yet).
+// The person behind a phone number: the account the contacts reply gives the number, as the
+// teachers, friends or managers list shows it; else a new account named by its number (an
+// invitation the person has not answered yet).
 json personWithNumber(DemoState& state, Teachers& teachers, const std::string& number) {
     const std::string accountId =
         fnd::json::text(findById(state.fileResult("mobileContacts"), "number", number), "numberAccountId");
