@@ -299,13 +299,17 @@ protected:
         std::filesystem::remove(logFile);
     }
 
-    net::Response fetch(const std::string& url, const net::FormFields& fields, bool post = true) {
+    // A form POST (multipart with `files`), or a GET of the fields when `post` is false.
+    net::Response fetch(const std::string& url, const net::FormFields& fields, bool post = true,
+                        const std::vector<net::FilePart>& files = {}) {
         std::optional<net::Result> got;
         auto done = [&](const net::Result& result) { got = result; };
-        if (post) {
+        if (!post) {
+            net::HttpClient::shared().get(url, fields, done);
+        } else if (files.empty()) {
             net::HttpClient::shared().postForm(url, fields, done);
         } else {
-            net::HttpClient::shared().get(url, fields, done);
+            net::HttpClient::shared().postMultipart(url, fields, files, done);
         }
         EXPECT_TRUE(fnd::RunLoop::main().runUntilIdle(20));
         EXPECT_TRUE(got && got->ok()) << url;
@@ -425,20 +429,13 @@ protected:
         return run.apiBase() + endpoint;
     }
 
+    // The reply as JSON; null when the request failed or the body is no JSON.
     json call(const Call& c, support::ApiServer* run = nullptr) {
         run = run ? run : server.get();
-        std::optional<net::Result> got;
-        auto done = [&](const net::Result& result) { got = result; };
         net::FormFields fields = c.fields;
         fields.set("accountId", fields.find("accountId") ? *fields.find("accountId") : "1001");
-        if (c.files.empty()) {
-            net::HttpClient::shared().postForm(urlOf(*run, c.endpoint), fields, done);
-        } else {
-            net::HttpClient::shared().postMultipart(urlOf(*run, c.endpoint), fields, c.files, done);
-        }
-        EXPECT_TRUE(fnd::RunLoop::main().runUntilIdle(20));
-        EXPECT_TRUE(got && got->ok()) << c.endpoint;
-        return got && got->ok() ? json::parse(got->response.body, nullptr, false) : json();
+        json reply = json::parse(fetch(urlOf(*run, c.endpoint), fields, true, c.files).body, nullptr, false);
+        return reply.is_discarded() ? json() : reply;
     }
 
     static net::FilePart picture(const std::string& field) {
@@ -668,11 +665,7 @@ TEST_F(DemoRun, PostedPhotosAreOnTheImageHostAndANewRunStartsFromTheFiles) {
     json fresh = call({"queryMessageList", {{"classId", 201}, {"type", 2}}}, nextRun.get());
     EXPECT_EQ(fresh["returnResult"].size(), parsedReplies()["queryMessageList@type=2"]["returnResult"].size());
     EXPECT_NE(fresh["returnResult"][0]["cmTitle"], "秋游");
-    std::optional<net::Result> missing;
-    net::HttpClient::shared().get(nextRun->rootUrl() + path.substr(1), {}, [&](const net::Result& r) { missing = r; });
-    ASSERT_TRUE(fnd::RunLoop::main().runUntilIdle(20));
-    ASSERT_TRUE(missing && missing->ok());
-    EXPECT_EQ(missing->response.status, 404);
+    EXPECT_EQ(fetch(nextRun->rootUrl() + path.substr(1), {}, false).status, 404);
 }
 
 // The phone-contacts screen sections its registered contacts in the order the reply lists

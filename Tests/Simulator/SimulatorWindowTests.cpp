@@ -1,9 +1,9 @@
 // The simulator's window on a virtual display: a click at a control's place is its touch, a
 // drag away is not a tap, typed and input-method text reaches the field being edited (a click
-// on that field keeps it editing), Escape is the swipe back, and the simulator's own keys act. On a pushed screen a drag scrolls and
-// only a sideways drag from the left edge goes back; the mouse wheel scrolls the list under
-// the pointer; pickers turn with a drag and the wheel; a windowed tour scrolls a row into reach
-// and fails a tap that would land off the screen.
+// on that field keeps it editing), Escape is the swipe back, and the simulator's own keys act.
+// On a pushed screen a drag scrolls and only a sideways drag from the left edge goes back; the
+// mouse wheel scrolls the list under the pointer; pickers turn with a drag and the wheel; a
+// windowed tour scrolls a row into reach and fails a tap that would land off the screen.
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -12,8 +13,8 @@ namespace {
 using nlohmann::json;
 
 struct Attendance {
-    std::map<std::pair<std::string, std::string>, long long> marks;  // (class id, attendance id) -> 1 or 2
-    std::set<std::string> sentToday;                                 // class ids
+    std::map<std::string, std::map<std::string, long long>> marks;  // class id -> attendance id -> 1 or 2
+    std::set<std::string> sentToday;                                // class ids
 };
 
 void send(Attendance& attendance, const RecordedRequest& request) {
@@ -21,17 +22,14 @@ void send(Attendance& attendance, const RecordedRequest& request) {
     const auto ids = splitList(fieldText(request, "atteIds"));
     const auto results = splitList(fieldText(request, "atteResults"));
     for (size_t i = 0; i < ids.size() && i < results.size(); ++i) {
-        if (results[i] == "1" || results[i] == "2") attendance.marks[{classId, ids[i]}] = results[i] == "1" ? 1 : 2;
+        if (results[i] == "1" || results[i] == "2") attendance.marks[classId][ids[i]] = results[i] == "1" ? 1 : 2;
     }
     attendance.sentToday.insert(classId);
 }
 
 void showList(const Attendance& attendance, const RecordedRequest& request, json& reply) {
-    const std::string classId = fieldText(request, "classId");
-    for (auto& row : listOf(reply)) {
-        auto mark = attendance.marks.find({classId, idText(row.value("atteId", json()))});
-        if (mark != attendance.marks.end()) row["atteResult"] = mark->second;
-    }
+    auto marks = attendance.marks.find(fieldText(request, "classId"));
+    if (marks != attendance.marks.end()) setFieldById(listOf(reply), "atteId", "atteResult", marks->second);
 }
 
 // Today in the week of the statistics counts the class's attendance of today as the list shows
@@ -44,7 +42,7 @@ void showToday(DemoState& state, const Attendance& attendance, const RecordedReq
     const std::string classId = fieldText(request, "classId");
     json lesson = {{"startTime", "08:30:00"}, {"endTime", "16:30:00"}};
     for (const auto& day : week)
-        if (day.value("isExistCourse", 0) == 1 && day["startTime"].is_string()) lesson = day;
+        if (day.value("isExistCourse", 0) == 1 && day.value("startTime", json()).is_string()) lesson = day;
     for (auto& day : week) {
         if (day.value("regcCurrDate", "") != state.today()) continue;
         if (day.value("isExistCourse", 0) != 1) {
@@ -55,7 +53,7 @@ void showToday(DemoState& state, const Attendance& attendance, const RecordedReq
         }
         json rows = state.readResult("queryAtteList", {{"classId", classId}});
         long long present = 0;
-        for (const auto& row : rows) present += numberOf(row.value("atteResult", json())) == 1;
+        for (const auto& row : rows) present += fnd::json::integer(row, "atteResult") == 1;
         day["regPersonCount"] = rows.is_array() ? rows.size() : 0;
         day["punctualAttendCount"] = present;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -13,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 struct ClassMessages {
-    std::vector<json> posted;                      // newest first; each names its class and type
+    json posted = json::array();                   // newest first; each names its class and type
     std::map<std::string, std::vector<json>> replies;  // message id -> replies sent in this run
     std::set<std::string> deleted;                 // message ids
     int nextMessage = 8501;
@@ -25,26 +27,21 @@ json poster(DemoState& state, const RecordedRequest& request) {
     const std::string account = fieldText(request, "accountId");
     json info = state.fileResult("getAccountInfo", {{"accountId", account}});
     if (!info.is_object()) info = json::object();
-    info["aId"] = numberOf(account);
+    info["aId"] = fnd::text::integerValue(account);
     return info;
 }
 
 // The message as lists show it now, wherever it was posted; null when there is none.
 json findMessage(DemoState& state, const ClassMessages& messages, const std::string& id) {
-    for (const auto& message : messages.posted)
-        if (idText(message["cmId"]) == id) return message;
-    for (const char* type : {"2", "3"}) {
-        json list = state.fileResult("queryMessageList", {{"type", type}});
-        if (!list.is_array()) continue;
-        for (const auto& message : list)
-            if (idText(message["cmId"]) == id) return message;
-    }
-    return nullptr;
+    json message = findById(messages.posted, "cmId", id);
+    for (const char* type : {"2", "3"})
+        if (message.is_null()) message = findById(state.fileResult("queryMessageList", {{"type", type}}), "cmId", id);
+    return message;
 }
 
 json photo(const std::string& messageId, int order, const std::string& path, const json& who, const std::string& time) {
     return {{"cmpId", messageId + "-" + std::to_string(order)}, {"cmpMessageId", messageId},
-            {"cmpOrder", std::to_string(order)}, {"cmpStatus", "1"}, {"cmpCreatorId", idText(who.value("aId", json()))},
+            {"cmpOrder", std::to_string(order)}, {"cmpStatus", "1"}, {"cmpCreatorId", fnd::json::text(who, "aId")},
             {"cmpCreateTime", time}, {"cmpUrlSmall", path}, {"cmpUrlNormal", path}, {"cmpUrlOriginal", path}};
 }
 
@@ -63,11 +60,11 @@ void post(DemoState& state, ClassMessages& messages, const RecordedRequest& requ
     for (const auto& pupil : splitList(fieldText(request, "readerIds"))) readers.push_back({{"stuId", pupil}});
     messages.posted.insert(messages.posted.begin(), json{
         {"cmId", id},
-        {"cmClassId", numberOf(fieldText(request, "classId"))},
-        {"cmType", numberOf(fieldText(request, "type"))},
+        {"cmClassId", fnd::text::integerValue(fieldText(request, "classId"))},
+        {"cmType", fnd::text::integerValue(fieldText(request, "type"))},
         {"cmTitle", fieldText(request, "title")},
         {"cmStatus", 1},
-        {"cmRange", numberOf(fieldText(request, "range"))},
+        {"cmRange", fnd::text::integerValue(fieldText(request, "range"))},
         {"cmIsPic", photos.empty() ? 0 : 1},
         {"cmCreateTime", time},
         {"cmeContent", fieldText(request, "content")},
@@ -93,7 +90,7 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
     record["cmcMessageId"] = messageId;
     record["cmcContent"] = fieldText(request, "content");
     record["cmcCreateTime"] = state.now();
-    record["cmcCreatorId"] = idText(who.value("aId", json()));
+    record["cmcCreatorId"] = fnd::json::text(who, "aId");
     record["cmcCreatorNickname"] = who.value("aNickname", "");
     record["cmcCreatorUsername"] = who.value("aUsername", "");
     for (const char* size : {"cmcCreatorHeadImgSmall", "cmcCreatorHeadImgNormal", "cmcCreatorHeadImgLarge"})
@@ -105,10 +102,10 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
         record["cmcParentId"] = fieldText(request, "parentId");
         record["cmcTargetAccountId"] = target;
         json message = findMessage(state, messages, messageId);
-        json earlier = message.is_object() ? message.value("replyList", json::array()) : json::array();
+        json earlier = fnd::json::array(message, "replyList");
         for (const auto& added : messages.replies[messageId]) earlier.push_back(added);
         for (const auto& answered : earlier) {
-            if (idText(answered.value("cmcCreatorId", json())) != target) continue;
+            if (fnd::json::text(answered, "cmcCreatorId") != target) continue;
             record["cmcTargetNickname"] = answered.value("cmcCreatorNickname", "");
             record["cmcTargetUsername"] = answered.value("cmcCreatorUsername", "");
         }
@@ -120,18 +117,17 @@ json reply(DemoState& state, ClassMessages& messages, const RecordedRequest& req
 // The list of one class and type as the run shows it: this run's posts first, deletions gone,
 // replies added; with "startTime" (loading older entries) only those created before it.
 void showList(const ClassMessages& messages, const RecordedRequest& request, json& reply) {
-    const long long classId = numberOf(fieldText(request, "classId"));
-    const long long type = numberOf(fieldText(request, "type"));
-    json rows = json::array();
+    const long long classId = fnd::text::integerValue(fieldText(request, "classId"));
+    const long long type = fnd::text::integerValue(fieldText(request, "type"));
+    json posted = json::array();
     for (const auto& message : messages.posted)
-        if (message["cmClassId"] == classId && message["cmType"] == type) rows.push_back(message);
-    for (const auto& message : listOf(reply)) rows.push_back(message);
+        if (fnd::json::integer(message, "cmClassId") == classId && fnd::json::integer(message, "cmType") == type)
+            posted.push_back(message);
     const std::string startTime = fieldText(request, "startTime");
     json shown = json::array();
-    for (auto& message : rows) {
-        const std::string id = idText(message.value("cmId", json()));
-        if (messages.deleted.count(id)) continue;
-        if (!startTime.empty() && message.value("cmCreateTime", "") >= startTime) continue;
+    for (auto& message : withChanges(posted, "cmId", messages.deleted, listOf(reply))) {
+        const std::string id = fnd::json::text(message, "cmId");
+        if (!startTime.empty() && fnd::json::text(message, "cmCreateTime") >= startTime) continue;
         if (auto added = messages.replies.find(id); added != messages.replies.end()) {
             json& list = message["replyList"];
             if (!list.is_array()) list = json::array();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -20,30 +22,24 @@ struct Classes {
     std::vector<CreatedClass> created;
     std::map<std::string, long long> answers;        // join request id -> 1 agreed, 2 refused
     std::map<std::string, std::string> reviewedIn;   // join request id -> the class it was listed for
-    std::map<std::string, std::vector<json>> joined;  // class id -> pupils agreed in this run
+    json joined = json::object();                    // class id -> pupils agreed in this run
     int nextClass = 260;
 
     bool isCreated(const std::string& classId) const {
         for (const auto& c : created)
-            if (idText(c.record["claId"]) == classId) return true;
+            if (fnd::json::text(c.record, "claId") == classId) return true;
         return false;
     }
 };
 
-json findById(const json& list, const char* key, const std::string& id) {
-    if (list.is_array())
-        for (const auto& row : list)
-            if (idText(row.value(key, json())) == id) return row;
-    return json::object();
-}
-
+// The run's kindergartens (a manager's, the administrator's own and the created ones) are all
+// in the run's "mySchool"; "" for an id that names none of them.
 std::string schoolName(DemoState& state, const std::string& schoolId) {
     for (const auto& province : state.readResult("mySchool")) {
-        json school = findById(province.value("schoolList", json::array()), "schId", schoolId);
-        if (!school.empty()) return school.value("schName", "");
+        json school = findById(fnd::json::field(province, "schoolList"), "schId", schoolId);
+        if (!school.is_null()) return fnd::json::text(school, "schName");
     }
-    json own = state.fileResult("myInstitution");
-    return own.is_object() ? own.value("schName", "") : "";
+    return "";
 }
 
 void create(DemoState& state, Classes& classes, const RecordedRequest& request) {
@@ -53,8 +49,9 @@ void create(DemoState& state, Classes& classes, const RecordedRequest& request) 
                             fieldText(request, "teacherAccountId"));
     json grade = findById(state.fileResult("getGradeList"), "gradeId", fieldText(request, "gradeId"));
     json teachers = json::array();
-    teachers.push_back({{"mainTeacher", 1}, {"sfName", teacher.value("sfName", "")},
-                        {"sfSchoolId", numberOf(schoolId)}, {"aId", numberOf(fieldText(request, "teacherAccountId"))}});
+    teachers.push_back({{"mainTeacher", 1}, {"sfName", fnd::json::text(teacher, "sfName")},
+                        {"sfSchoolId", fnd::text::integerValue(schoolId)},
+                        {"aId", fnd::text::integerValue(fieldText(request, "teacherAccountId"))}});
     classes.created.push_back({json{
                                    {"claId", std::stoll(id)},
                                    {"claName", fieldText(request, "className")},
@@ -64,12 +61,12 @@ void create(DemoState& state, Classes& classes, const RecordedRequest& request) 
                                    {"claEndDate", fieldText(request, "endDate")},
                                    {"claQCode", "CLA" + id},
                                    {"teacherList", teachers},
-                                   {"claMeta", grade.value("gradeName", "")},
+                                   {"claMeta", fnd::json::text(grade, "gradeName")},
                                    {"currStartTime", "08:30:00"},
                                    {"currEndTime", "16:30:00"},
                                    {"hasCurr", 1},
                                },
-                               schoolId, idText(teacher.value("sfId", json()))});
+                               schoolId, fnd::json::text(teacher, "sfId")});
 }
 
 // The classes of a kindergarten ("schoolId") or of a teacher ("teacherId"): the run's new
@@ -81,9 +78,8 @@ void showClasses(const Classes& classes, const RecordedRequest& request, json& r
     for (const auto& c : classes.created)
         if ((schoolId && *schoolId == c.schoolId) || (teacherId && *teacherId == c.teacherId)) rows.push_back(c.record);
     for (auto& row : rows) {
-        auto joined = classes.joined.find(idText(row.value("claId", json())));
-        if (joined != classes.joined.end())
-            row["cladReadingCount"] = numberOf(row.value("cladReadingCount", json())) + (long long)joined->second.size();
+        const size_t joined = fnd::json::array(classes.joined, fnd::json::text(row, "claId")).size();
+        if (joined > 0) row["cladReadingCount"] = fnd::json::integer(row, "cladReadingCount") + int64_t(joined);
     }
 }
 
@@ -91,19 +87,16 @@ void showRequests(Classes& classes, const RecordedRequest& request, json& reply)
     const std::string classId = fieldText(request, "classId");
     json& rows = listOf(reply);
     if (classes.isCreated(classId)) rows = json::array();  // nobody has asked to join it yet
-    for (auto& row : rows) {
-        const std::string id = idText(row.value("ascId", json()));
-        classes.reviewedIn[id] = classId;
-        if (auto answer = classes.answers.find(id); answer != classes.answers.end()) row["ascStatus"] = answer->second;
-    }
+    for (const auto& row : rows) classes.reviewedIn[fnd::json::text(row, "ascId")] = classId;
+    setFieldById(rows, "ascId", "ascStatus", classes.answers);
 }
 
 // The answer to a pending request; an agreed pupil joins the class the request was listed for.
 void answer(DemoState& state, Classes& classes, const RecordedRequest& request, long long status, json& reply) {
     const std::string id = fieldText(request, "applyId");
     json asked = findById(state.fileResult("getApplyClassList"), "ascId", id);
-    if (asked.empty() || classes.answers.count(id) || numberOf(asked.value("ascStatus", json())) != 0) {
-        reply = {{"result", 0}, {"msg", "该申请已处理"}, {"returnResult", nullptr}};
+    if (asked.is_null() || classes.answers.count(id) || fnd::json::integer(asked, "ascStatus") != 0) {
+        reply = refusal("该申请已处理");
         return;
     }
     classes.answers[id] = status;
@@ -136,8 +129,7 @@ void keepClasses(DemoState& state) {
         const std::string classId = fieldText(request, "classId");
         json& rows = listOf(reply);
         if (classes->isCreated(classId)) rows = json::array();
-        if (auto joined = classes->joined.find(classId); joined != classes->joined.end())
-            for (const auto& pupil : joined->second) rows.push_back(pupil);
+        for (const auto& pupil : fnd::json::array(classes->joined, classId)) rows.push_back(pupil);
     });
     state.on("queryAtteList", [classes](const RecordedRequest& request, json& reply) {
         if (classes->isCreated(fieldText(request, "classId"))) listOf(reply) = json::array();

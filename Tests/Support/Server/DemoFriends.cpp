@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -26,17 +28,15 @@ void answerRequest(DemoState& state, Friendships& mine, const RecordedRequest& r
     const long long status = content == "同意小伙伴" ? 1 : content == "拒绝小伙伴" ? 2 : 0;
     const std::string asker = fieldText(request, "friendId");
     if (status == 0) return;
-    for (const auto& row : state.fileResult("queryMyFriendApply")) {
-        if (idText(row.value("afaApplyUserId", json())) != asker) continue;
-        mine.answers[asker] = status;
-        if (status != 1) return;
-        const std::string avatar = row.value("ahImgNormal", "");
-        mine.added[asker] = {{"aId", numberOf(asker)}, {"aNickname", row.value("aNickname", "")},
-                             {"aUsername", row.value("aUsername", "")}, {"ahImgNormal", avatar},
-                             {"ahImgLarge", avatar}, {"ahImgSmall", avatar}, {"aUnionCode", asker}, {"asRelation", 2}};
-        mine.ended.erase(asker);
-        return;
-    }
+    const json row = findById(state.fileResult("queryMyFriendApply"), "afaApplyUserId", asker);
+    if (row.is_null()) return;
+    mine.answers[asker] = status;
+    if (status != 1) return;
+    const std::string avatar = fnd::json::text(row, "ahImgNormal");
+    mine.added[asker] = {{"aId", fnd::text::integerValue(asker)}, {"aNickname", fnd::json::text(row, "aNickname")},
+                         {"aUsername", fnd::json::text(row, "aUsername")}, {"ahImgNormal", avatar},
+                         {"ahImgLarge", avatar}, {"ahImgSmall", avatar}, {"aUnionCode", asker}, {"asRelation", 2}};
+    mine.ended.erase(asker);
 }
 
 // "operate" 1 ends a friendship.
@@ -48,29 +48,18 @@ void endFriendship(Friendships& mine, const RecordedRequest& request) {
 }
 
 void showRequests(const Friendships& mine, json& reply) {
-    for (auto& row : listOf(reply)) {
-        auto answer = mine.answers.find(idText(row.value("afaApplyUserId", json())));
-        if (answer != mine.answers.end()) row["afaStatus"] = answer->second;
-    }
+    setFieldById(listOf(reply), "afaApplyUserId", "afaStatus", mine.answers);
 }
 
 void showFriends(const Friendships& mine, json& reply) {
-    json shown = json::array();
-    std::set<std::string> listed;
-    for (const auto& row : listOf(reply)) {
-        const std::string id = idText(row.value("aId", json()));
-        if (mine.ended.count(id)) continue;
-        listed.insert(id);
-        shown.push_back(row);
-    }
-    for (const auto& [id, row] : mine.added)
-        if (!listed.count(id)) shown.push_back(row);
-    reply["returnResult"] = shown;
+    json added = json::array();
+    for (const auto& [id, row] : mine.added) added.push_back(row);
+    reply["returnResult"] = withChanges(listOf(reply), "aId", mine.ended, added);
 }
 
 void showContacts(const Friendships& mine, json& reply) {
     for (auto& row : listOf(reply)) {
-        const std::string id = idText(row.value("numberAccountId", json()));
+        const std::string id = fnd::json::text(row, "numberAccountId");
         if (mine.ended.count(id)) row["isFriend"] = 0;
         if (mine.added.count(id)) row["isFriend"] = 1;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -38,10 +39,8 @@ bool covers(const json& recipe, const std::string& day) {
 // The kindergarten a query asks for: its "schoolId", or the school of the teacher it names.
 std::string schoolAskedFor(DemoState& state, const RecordedRequest& request) {
     if (auto school = requestField(request, "schoolId")) return *school;
-    const std::string teacherId = fieldText(request, "teacherId");
-    for (const auto& teacher : state.fileResult("schoolTeacherList"))
-        if (idText(teacher.value("sfId", json())) == teacherId) return idText(teacher.value("sfSchoolId", json()));
-    return "";
+    json teacher = findById(state.fileResult("schoolTeacherList"), "sfId", fieldText(request, "teacherId"));
+    return fnd::json::text(teacher, "sfSchoolId");
 }
 
 void upload(DemoState& state, Recipes& recipes, const RecordedRequest& request, json& reply) {
@@ -50,7 +49,7 @@ void upload(DemoState& state, Recipes& recipes, const RecordedRequest& request, 
         if (file.name == "img") picture = &file;
     const std::string start = dayOf(fieldText(request, "start_date")), end = dayOf(fieldText(request, "end_date"));
     if (!picture || start.empty() || end.empty()) {
-        reply = {{"result", 0}, {"msg", "请选择日期和图片"}, {"returnResult", nullptr}};
+        reply = refusal("请选择日期和图片");
         return;
     }
     const std::string id = std::to_string(recipes.next++);
@@ -69,12 +68,13 @@ void show(DemoState& state, const Recipes& recipes, const RecordedRequest& reque
     const std::string day = asked ? dayOf(*asked) : state.today();
     const std::string school = schoolAskedFor(state, request);
     for (auto it = recipes.uploaded.rbegin(); it != recipes.uploaded.rend(); ++it) {
-        if (it->first != school || recipes.deleted.count(idText(it->second["arId"])) || !covers(it->second, day)) continue;
+        const bool deleted = recipes.deleted.count(fnd::json::text(it->second, "arId"));
+        if (it->first != school || deleted || !covers(it->second, day)) continue;
         reply["returnResult"] = it->second;
         return;
     }
     json& fromFiles = reply["returnResult"];
-    if (!covers(fromFiles, day) || recipes.deleted.count(idText(fromFiles.value("arId", json()))))
+    if (!covers(fromFiles, day) || recipes.deleted.count(fnd::json::text(fromFiles, "arId")))
         fromFiles = json::object();
 }
 

@@ -116,10 +116,7 @@ std::string DemoReplies::fillRequestFields(const std::string& text, const Record
     static const std::string prefix = "form:";
     return replacePlaceholders(text, [&](const std::string& name) -> std::optional<std::string> {
         if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-        std::string field = name.substr(prefix.size());
-        std::string value = request.form.contains(field)    ? request.form.at(field)
-                            : request.query.contains(field) ? request.query.at(field)
-                                                            : "";
+        std::string value = requestField(request, name.substr(prefix.size())).value_or("");
         std::string quoted = nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return quoted.substr(1, quoted.size() - 2);
     });
@@ -159,12 +156,8 @@ int DemoReplies::install(ApiServer& server, const std::filesystem::path& folder,
     const std::string fallback = fallbackReply().dump();
     for (const auto& endpoint : endpoints) {
         server.replyBy(endpoint, [endpoint, files, state, fallback](const RecordedRequest& request) {
-            std::string text = files->answer(endpoint, request).value_or(fallback);
-            nlohmann::json reply;
-            if (state) reply = nlohmann::json::parse(text, nullptr, false);
-            if (!reply.is_object()) return ScriptedReply::text(text, "application/json");
-            state->answer(endpoint, request, reply);
-            return ScriptedReply::text(reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+            return ScriptedReply::text(state ? state->answer(endpoint, request)
+                                             : files->answer(endpoint, request).value_or(fallback),
                                        "application/json");
         });
     }

@@ -8,7 +8,7 @@
 //
 // A reply can depend on the request: "<name>@<field>=<value>.json" answers the endpoint when
 // the request's field (form or query) has that value, "<name>@<f1>=<v1>@<f2>=<v2>.json" when
-// both do; "<name>.json" answers every other request ("queryMessageList@messType=2.json",
+// both do; "<name>.json" answers every other request ("queryMessageList@type=2.json",
 // "teacherLogin@userName=wangjun66.json"). The first matching file in name order wins.
 //
 // Placeholders in a reply:
@@ -30,7 +30,7 @@ namespace support {
 
 class DemoReplies {
 public:
-    // File name without ".json" ("queryAtteList", "queryMessageList@messType=2") -> reply text with
+    // File name without ".json" ("queryAtteList", "queryMessageList@type=2") -> reply text with
     // its dates and host filled in ("{{form:...}}" stays).
     static std::map<std::string, std::string> read(const std::filesystem::path& folder,
                                                    std::chrono::sys_days today, const std::string& host);

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -21,14 +23,14 @@ struct Schools {
 // ids do not name one province, city and district there.
 json addressOf(DemoState& state, const std::string& province, const std::string& city, const std::string& district) {
     for (const auto& p : state.fileResult("locationList")) {
-        if (idText(p.value("provId", json())) != province) continue;
+        if (fnd::json::text(p, "provId") != province) continue;
         for (const auto& c : p.value("cityList", json::array())) {
-            if (idText(c.value("cityId", json())) != city) continue;
+            if (fnd::json::text(c, "cityId") != city) continue;
             for (const auto& d : c.value("distinctList", json::array())) {
-                if (idText(d.value("distId", json())) != district) continue;
-                return {{"schProvinceId", p["provId"]}, {"schProvinceName", p.value("provName", "")},
-                        {"schCityId", c["cityId"]},     {"schCityName", c.value("cityName", "")},
-                        {"schDistinctId", d["distId"]}, {"schDistinctName", d.value("distName", "")}};
+                if (fnd::json::text(d, "distId") != district) continue;
+                return {{"schProvinceId", p.value("provId", json())}, {"schProvinceName", p.value("provName", "")},
+                        {"schCityId", c.value("cityId", json())},     {"schCityName", c.value("cityName", "")},
+                        {"schDistinctId", d.value("distId", json())}, {"schDistinctName", d.value("distName", "")}};
             }
         }
     }
@@ -37,12 +39,13 @@ json addressOf(DemoState& state, const std::string& province, const std::string&
 
 // Every kindergarten of the run with its changes: the files' (all of a manager's, then the
 // administrator's own), then the ones created.
-std::vector<json> allSchools(DemoState& state, const Schools& schools) {
-    std::vector<json> all;
+json allSchools(DemoState& state, const Schools& schools) {
+    json all = json::array();
     std::set<std::string> seen;
     auto add = [&](json school) {
-        const std::string id = idText(school.value("schId", json()));
-        if (!school.is_object() || !seen.insert(id).second) return;
+        if (!school.is_object()) return;
+        const std::string id = fnd::json::text(school, "schId");
+        if (!seen.insert(id).second) return;
         if (auto edit = schools.edits.find(id); edit != schools.edits.end()) school.update(edit->second);
         all.push_back(school);
     };
@@ -54,13 +57,7 @@ std::vector<json> allSchools(DemoState& state, const Schools& schools) {
 }
 
 json schoolWithId(DemoState& state, const Schools& schools, const std::string& id) {
-    for (const auto& school : allSchools(state, schools))
-        if (idText(school["schId"]) == id) return school;
-    return nullptr;
-}
-
-json refusal(const std::string& msg) {
-    return {{"result", 0}, {"msg", msg}, {"returnResult", nullptr}};
+    return findById(allSchools(state, schools), "schId", id);
 }
 
 // Name, type or address, whichever the request carries; answers the kindergarten as it is now.
@@ -72,7 +69,8 @@ void edit(DemoState& state, Schools& schools, const RecordedRequest& request, js
     }
     json change = json::object();
     if (auto name = requestField(request, "schoolName")) change["schName"] = *name;
-    if (auto type = requestField(request, "schoolType")) change["schType"] = numberOf(*type) == 1 ? 1 : 2;
+    if (auto type = requestField(request, "schoolType"))
+        change["schType"] = fnd::text::integerValue(*type) == 1 ? 1 : 2;
     if (requestField(request, "provinceId")) {
         json address = addressOf(state, fieldText(request, "provinceId"), fieldText(request, "cityId"),
                                  fieldText(request, "distinctId"));
@@ -97,7 +95,7 @@ void create(DemoState& state, Schools& schools, const RecordedRequest& request, 
     const int id = schools.next++;
     school["schId"] = id;
     school["schName"] = name;
-    school["schType"] = numberOf(fieldText(request, "schoolType")) == 1 ? 1 : 2;
+    school["schType"] = fnd::text::integerValue(fieldText(request, "schoolType")) == 1 ? 1 : 2;
     school["schQCode"] = "SCH" + std::to_string(id);
     schools.created.push_back(school);
 }
@@ -107,10 +105,10 @@ void create(DemoState& state, Schools& schools, const RecordedRequest& request, 
 void showByProvince(DemoState& state, const Schools& schools, json& reply) {
     json provinces = json::array();
     for (const auto& school : allSchools(state, schools)) {
-        const std::string province = idText(school.value("schProvinceId", json()));
+        const std::string province = fnd::json::text(school, "schProvinceId");
         json* group = nullptr;
         for (auto& p : provinces)
-            if (idText(p["provinceId"]) == province) group = &p;
+            if (fnd::json::text(p, "provinceId") == province) group = &p;
         if (!group) {
             provinces.push_back({{"provinceId", school.value("schProvinceId", json())},
                                  {"provinceName", school.value("schProvinceName", "")},
@@ -135,7 +133,7 @@ void keepSchools(DemoState& state) {
     state.on("mySchool", [&state, schools](const RecordedRequest&, json& reply) { showByProvince(state, *schools, reply); });
     state.on("myInstitution", [&state, schools](const RecordedRequest&, json& reply) {
         json& school = reply["returnResult"];
-        if (school.is_object()) school = schoolWithId(state, *schools, idText(school.value("schId", json())));
+        if (school.is_object()) school = schoolWithId(state, *schools, fnd::json::text(school, "schId"));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -14,13 +15,11 @@ using nlohmann::json;
 
 // The points a sign-in gives, as the sign-in reply of the files says.
 long long pointsOfToday(DemoState& state) {
-    json signIn = state.fileResult("checkIn");
-    return signIn.is_object() ? numberOf(signIn.value("todayGetBeans", json())) : 0;
+    return fnd::json::integer(state.fileResult("checkIn"), "todayGetBeans");
 }
 
 long long pointsOf(DemoState& state, const std::string& accountId) {
-    json info = state.fileResult("getAccountInfo", {{"accountId", accountId}});
-    return info.is_object() ? numberOf(info.value("allBeans", json())) : 0;
+    return fnd::json::integer(state.fileResult("getAccountInfo", {{"accountId", accountId}}), "allBeans");
 }
 
 }  // namespace
@@ -44,9 +43,9 @@ void keepSignIn(DemoState& state) {
         json& info = reply["returnResult"];
         if (!info.is_object() || !signedIn->count(fieldText(request, "accountId"))) return;
         const long long points = pointsOfToday(state);
-        info["allBeans"] = numberOf(info.value("allBeans", json())) + points;
-        info["thisMonthAllGetBeans"] = numberOf(info.value("thisMonthAllGetBeans", json())) + points;
-        info["distanceNextLevel"] = std::max(0LL, numberOf(info.value("distanceNextLevel", json())) - points);
+        info["allBeans"] = fnd::json::integer(info, "allBeans") + points;
+        info["thisMonthAllGetBeans"] = fnd::json::integer(info, "thisMonthAllGetBeans") + points;
+        info["distanceNextLevel"] = std::max<long long>(0, fnd::json::integer(info, "distanceNextLevel") - points);
     });
 }
 

@@ -1,26 +1,16 @@
 #include "Tests/Support/Server/DemoState.h"
 
-#include <cstdio>
-#include <ctime>
 #include <iostream>
 
+#include "Platform/Foundation/DateFormatter.h"
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoReplies.h"
 
 namespace support {
 
 namespace {
-
-// The service's clock: China Standard Time (UTC+8, no daylight saving), the zone the app reads
-// message times in.
-std::string serviceNow() {
-    std::time_t now = std::time(nullptr) + 8 * 3600;
-    std::tm shanghai{};
-    gmtime_r(&now, &shanghai);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &shanghai);
-    return text;
-}
 
 RecordedRequest requestWith(const std::string& endpoint, const std::map<std::string, std::string>& fields) {
     RecordedRequest request;
@@ -40,7 +30,6 @@ nlohmann::json parsed(const std::string& text) {
 std::shared_ptr<DemoState> DemoState::withEveryKind(std::shared_ptr<const DemoReplyFiles> files, std::string host,
                                                     std::chrono::sys_days today, Publisher publish) {
     auto state = std::make_shared<DemoState>(std::move(files), std::move(host), today, std::move(publish));
-    // Classes come before attendance: a class made in this run has no attendance to mark.
     keepSchools(*state);
     keepClasses(*state);
     keepAttendance(*state);
@@ -62,15 +51,19 @@ std::set<std::string> DemoState::endpoints() const {
     return names;
 }
 
-void DemoState::answer(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply) {
+std::string DemoState::answer(const std::string& endpoint, const RecordedRequest& request) {
+    const std::string text = replyText(endpoint, request);
+    nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+    if (!reply.is_object()) return text;
     std::lock_guard lock(mutex_);
     try {
         apply(endpoint, request, reply);
     } catch (const std::exception& error) {
         // A request the demo cannot make sense of is refused; the run goes on.
         std::cerr << "demo state: " << endpoint << ": " << error.what() << std::endl;
-        reply = {{"result", 0}, {"msg", "请求有误"}, {"returnResult", nullptr}};
+        reply = refusal("请求有误");
     }
+    return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void DemoState::on(const std::string& endpoint, Handler handler) {
@@ -94,7 +87,8 @@ std::string DemoState::today() const {
 }
 
 std::string DemoState::now() const {
-    return serviceNow();
+    // The service's clock is China Standard Time, the zone the app reads message times in.
+    return fnd::DateFormatter("yyyy-MM-dd HH:mm:ss", "zh_CN", "Asia/Shanghai").string(fnd::Date::now());
 }
 
 std::string DemoState::publish(const std::string& name, const std::string& bytes) {
@@ -118,38 +112,52 @@ std::string fieldText(const RecordedRequest& request, const std::string& name) {
     return requestField(request, name).value_or("");
 }
 
-std::string idText(const nlohmann::json& value) {
-    if (value.is_number_integer()) return std::to_string(value.get<long long>());
-    if (value.is_string()) return value.get<std::string>();
-    return "";
-}
-
-long long numberOf(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<long long>();
-    if (!value.is_string()) return 0;
-    try {
-        return std::stoll(value.get<std::string>());
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 nlohmann::json& listOf(nlohmann::json& reply) {
     nlohmann::json& list = reply["returnResult"];
     if (!list.is_array()) list = nlohmann::json::array();
     return list;
 }
 
-std::vector<std::string> splitList(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> parts = fnd::text::split(text, ",");
+    std::erase(parts, "");
     return parts;
+}
+
+nlohmann::json findById(const nlohmann::json& rows, std::string_view key, const std::string& id) {
+    for (const auto& row : fnd::json::array(rows))
+        if (fnd::json::text(row, key) == id) return row;
+    return nullptr;
+}
+
+void setFieldById(nlohmann::json& rows, std::string_view key, const std::string& field,
+                  const std::map<std::string, long long>& values) {
+    if (!rows.is_array()) return;
+    for (auto& row : rows) {
+        auto value = values.find(fnd::json::text(row, key));
+        if (row.is_object() && value != values.end()) row[field] = value->second;
+    }
+}
+
+nlohmann::json withChanges(const nlohmann::json& rows, std::string_view key, const std::set<std::string>& removed,
+                           const nlohmann::json& added) {
+    nlohmann::json shown = nlohmann::json::array();
+    std::set<std::string> listed;
+    for (const auto& row : fnd::json::array(rows)) {
+        const std::string id = fnd::json::text(row, key);
+        if (removed.count(id)) continue;
+        listed.insert(id);
+        shown.push_back(row);
+    }
+    for (const auto& row : fnd::json::array(added)) {
+        const std::string id = fnd::json::text(row, key);
+        if (!removed.count(id) && !listed.count(id)) shown.push_back(row);
+    }
+    return shown;
+}
+
+nlohmann::json refusal(const std::string& msg) {
+    return {{"result", 0}, {"msg", msg}, {"returnResult", nullptr}};
 }
 
 }  // namespace support

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,11 +40,13 @@ public:
               Publisher publish);
 
     std::set<std::string> endpoints() const;
-    // Any thread: keeps what the request writes and turns the files' reply into the run's.
-    void answer(const std::string& endpoint, const RecordedRequest& request, nlohmann::json& reply);
+    // Any thread: keeps what the request writes and answers the run's reply (the files' reply
+    // changed by the kinds; a file that holds no JSON object as it is).
+    std::string answer(const std::string& endpoint, const RecordedRequest& request);
 
-    // For the kinds (called from their handlers, under the state's lock).
+    // For the kinds: registers a handler while the state is set up, before the first request.
     void on(const std::string& endpoint, Handler handler);
+    // For the kinds' handlers (called under the state's lock, which they may take again).
     // The "returnResult" of a request with these fields as the run would answer it now (every
     // kind's handlers applied), or as the files alone give it; null when the reply has none.
     nlohmann::json readResult(const std::string& endpoint, const std::map<std::string, std::string>& fields = {});
@@ -66,13 +69,25 @@ private:
     std::map<std::string, std::vector<Handler>> handlers_;
 };
 
-// Small readers of request fields and reply values, shared by the kinds.
+// Small readers of request fields and reply values, shared by the kinds (reply values are
+// read with fnd::json: an id as text is "201" for 201 and "201").
 std::string fieldText(const RecordedRequest& request, const std::string& name);  // "" when absent
-// An id as text: a JSON integer in decimal, a text as it is ("201" for 201 and "201"); "" for anything else.
-std::string idText(const nlohmann::json& value);
-long long numberOf(const nlohmann::json& value);  // 0 for anything but a number or a text of one
 // The reply's "returnResult" as a list, made one when it is not.
 nlohmann::json& listOf(nlohmann::json& reply);
-std::vector<std::string> splitList(const std::string& text, char separator = ',');
+// The parts of a comma-separated field that are not empty ("5005,,5007" -> "5005", "5007").
+std::vector<std::string> splitList(const std::string& text);
+
+// Small shapers of replies, shared by the kinds.
+// The first row of the list whose `key` reads as `id`; null when there is none.
+nlohmann::json findById(const nlohmann::json& rows, std::string_view key, const std::string& id);
+// Sets `field` of every row whose `key` has a value in `values` to that value.
+void setFieldById(nlohmann::json& rows, std::string_view key, const std::string& field,
+                  const std::map<std::string, long long>& values);
+// The rows, then the added rows, less those whose `key` is in `removed`; an added row whose id
+// is listed already stays out.
+nlohmann::json withChanges(const nlohmann::json& rows, std::string_view key, const std::set<std::string>& removed,
+                           const nlohmann::json& added);
+// A reply that refuses the request with a message for the user.
+nlohmann::json refusal(const std::string& msg);
 
 }  // namespace support

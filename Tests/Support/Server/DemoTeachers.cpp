@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "Platform/Foundation/Json.h"
+#include "Platform/Foundation/Text.h"
 #include "Tests/Support/Server/DemoKinds.h"
 #include "Tests/Support/Server/DemoState.h"
 
@@ -15,54 +17,42 @@ using nlohmann::json;
 struct Teachers {
     std::map<std::string, long long> types;                 // account id -> 2 administrator, 3 teacher
     std::set<std::string> removed;                          // account ids
-    std::map<std::string, std::vector<json>> invited;       // kindergarten id -> teacher rows
+    json invited = json::object();                          // kindergarten id -> teacher rows
     std::vector<json> invitedManagers;
     std::map<std::string, std::string> lastListed;          // signed-in account -> kindergarten it listed
     int nextAccount = 9501;
 };
 
-// The person behind a phone number: a demo account the contacts reply knows, else a new
-// account named by its number (an invitation the person has not answered yet).
+// The person behind a phone number: the account the contacts reply gives the number, as the
+// teachers, friends or managers list shows it; else a new account named by its number (an
+// invitation the person has not answered yet).
 json personWithNumber(DemoState& state, Teachers& teachers, const std::string& number) {
-    std::string accountId;
-    for (const auto& row : state.fileResult("mobileContacts"))
-        if (row.value("number", "") == number) accountId = idText(row.value("numberAccountId", json()));
+    const std::string accountId =
+        fnd::json::text(findById(state.fileResult("mobileContacts"), "number", number), "numberAccountId");
     for (const char* endpoint : {"schoolTeacherList", "queryMyFollowList", "managerList"}) {
-        for (const auto& row : state.fileResult(endpoint)) {
-            if (accountId.empty() || idText(row.value("aId", json())) != accountId) continue;
-            json person = row;
-            person["atlOpenId"] = number;
-            if (!person.contains("aRealname")) person["aRealname"] = person.value("aNickname", number);
-            return person;
-        }
+        json person = findById(state.fileResult(endpoint), "aId", accountId);
+        if (accountId.empty() || !person.is_object()) continue;
+        person["atlOpenId"] = number;
+        if (!person.contains("aRealname")) person["aRealname"] = person.value("aNickname", number);
+        return person;
     }
     return {{"aId", teachers.nextAccount++}, {"aNickname", number}, {"aRealname", number}, {"aUsername", ""},
             {"atlOpenId", number}, {"ahImgNormal", ""}};
 }
 
 json teacherList(DemoState& state, const Teachers& teachers, const std::string& schoolId) {
-    json rows = state.fileResult("schoolTeacherList", {{"schoolId", schoolId}});
-    if (!rows.is_array()) rows = json::array();
-    if (auto invited = teachers.invited.find(schoolId); invited != teachers.invited.end())
-        for (const auto& row : invited->second) rows.push_back(row);
-    json shown = json::array();
-    for (auto& row : rows) {
-        const std::string id = idText(row.value("aId", json()));
-        if (teachers.removed.count(id)) continue;
-        if (auto type = teachers.types.find(id); type != teachers.types.end()) row["type"] = type->second;
-        shown.push_back(row);
-    }
+    json shown = withChanges(state.fileResult("schoolTeacherList", {{"schoolId", schoolId}}), "aId", teachers.removed,
+                             fnd::json::array(teachers.invited, schoolId));
+    setFieldById(shown, "aId", "type", teachers.types);
     return shown;
 }
 
 void invite(DemoState& state, Teachers& teachers, const RecordedRequest& request) {
     const std::string schoolId = fieldText(request, "schoolId");
     for (const auto& number : splitList(fieldText(request, "phoneNumbers"))) {
-        bool listed = false;
-        for (const auto& row : teacherList(state, teachers, schoolId)) listed |= row.value("atlOpenId", "") == number;
-        if (listed) continue;
+        if (!findById(teacherList(state, teachers, schoolId), "atlOpenId", number).is_null()) continue;
         json person = personWithNumber(state, teachers, number);
-        const std::string id = idText(person["aId"]);
+        const std::string id = fnd::json::text(person, "aId");
         if (teachers.removed.erase(id)) {
             // A teacher removed in this run comes back as a plain teacher.
             teachers.types[id] = 3;
@@ -70,7 +60,7 @@ void invite(DemoState& state, Teachers& teachers, const RecordedRequest& request
         }
         person["type"] = 3;
         person["sfName"] = person.value("aRealname", number);
-        person["sfSchoolId"] = numberOf(schoolId);
+        person["sfSchoolId"] = fnd::text::integerValue(schoolId);
         teachers.invited[schoolId].push_back(person);
     }
 }
@@ -78,10 +68,8 @@ void invite(DemoState& state, Teachers& teachers, const RecordedRequest& request
 void inviteManagers(DemoState& state, Teachers& teachers, const RecordedRequest& request) {
     for (const auto& number : splitList(fieldText(request, "phoneNumbers"))) {
         json person = personWithNumber(state, teachers, number);
-        bool listed = false;
-        for (const auto& row : state.readResult("managerList"))
-            listed |= idText(row.value("aId", json())) == idText(person["aId"]);
-        if (!listed) teachers.invitedManagers.push_back(person);
+        if (findById(state.readResult("managerList"), "aId", fnd::json::text(person, "aId")).is_null())
+            teachers.invitedManagers.push_back(person);
     }
 }
 
