@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/Other/NSString+Help.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Net/ImageLoader.h"
 #include "Platform/UI/Screen.h"
 
@@ -28,10 +29,9 @@ std::string ChatBubbleStyle::shownText(const std::string& text) {
     size_t end = 0;
     for (int breaks = 0; end < text.size() && end < kMostBytesShown; ++end)
         if (text[end] == '\n' && ++breaks == lines) break;
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    if (end == text.size() && gfx::measureTextLength(text, font, width, lines) == text.size()) return text;
+    const std::string head = fnd::text::utf8Prefix(text, end);
+    if (head.size() == text.size() && gfx::measureTextLength(text, font, width, lines) == text.size()) return text;
     // One line less, so that the "…" fits in the last; it ends the last line kept.
-    const std::string head = text.substr(0, end);
     std::string shown = head.substr(0, gfx::measureTextLength(head, font, width, lines - 1));
     if (shown.ends_with("\r\n")) shown.resize(shown.size() - 2);
     else if (shown.ends_with('\n') || shown.ends_with('\r')) shown.pop_back();
