@@ -16,14 +16,16 @@ gfx::Image ChatBubbleStyle::bubble(const std::string& name) {
     return image.resizable({size.height * 0.7 - 0.5, size.width * 0.4, size.height * 0.3 - 0.5, size.width * 0.4});
 }
 
+double ChatBubbleStyle::textWidth() { return ui::Screen::size().width - 130; }
+
 gfx::Size ChatBubbleStyle::textSize(const std::string& text) {
-    gfx::Size size = NSString_Help::sizeWithFont(text, textFont(), {ui::Screen::size().width - 130, 10000});
+    gfx::Size size = NSString_Help::sizeWithFont(text, textFont(), {textWidth(), 10000});
     return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 std::string ChatBubbleStyle::shownText(const std::string& text) {
     const gfx::Font font = textFont();
-    const double width = ui::Screen::size().width - 130;
+    const double width = textWidth();
     const int lines = std::max(2, static_cast<int>(kLongestText / font.lineHeight()));
     // Before any layout: no more paragraphs than lines, no more bytes than those lines hold.
     size_t end = 0;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Classes/Message/ChatBubbleStyle.h"
-#include "Platform/UI/Screen.h"
 
 ChatText ChatTextRows::measure(const std::string& content) const {
     ChatText text;
@@ -15,7 +14,7 @@ ChatText ChatTextRows::measure(const std::string& content) const {
     // The row's height is measured on the rendered text, within the bubble's width and a long
     // screenful; the bubble's own text may be taller, and the row holds it whole.
     const double rendered = std::ceil(EmojiList::renderedHeight(
-        text.rendered, font, {ui::Screen::size().width - 130, ChatBubbleStyle::kLongestText}));
+        text.rendered, font, {ChatBubbleStyle::textWidth(), ChatBubbleStyle::kLongestText}));
     text.height = std::max(rendered, text.size.height);
     return text;
 }
