@@ -32,17 +32,15 @@ public:
     ChatTextRows() : ChatTextRows(EmojiList::read()) {}
     explicit ChatTextRows(std::vector<EmojiEntry> emojiEntries) : emojiEntries_(std::move(emojiEntries)) {}
 
-    const std::vector<EmojiEntry>& emojiEntries() const { return emojiEntries_; }
     // The text of the row, worked out at its first use.
     const ChatText& of(const std::shared_ptr<MessageModel>& row);
-    // The same work for any text, kept nowhere.
-    ChatText measure(const std::string& content) const;
 
 private:
     struct Entry {
         std::weak_ptr<store::ManagedObject> row;
         ChatText text;
     };
+    ChatText measure(const std::string& content) const;
     void dropRowsThatAreGone();
 
     std::vector<EmojiEntry> emojiEntries_;

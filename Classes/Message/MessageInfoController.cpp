@@ -316,10 +316,6 @@ void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 // ---- table -----------------------------------------------------------------------------------
 
-ui::AttributedText MessageInfoController::showFace(const std::string& text) const {
-    return EmojiList::showFace(text, ChatBubbleStyle::textFont(), textRows_.emojiEntries());
-}
-
 int MessageInfoController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(allMessageArr.size()); }
 
 std::shared_ptr<ui::TableViewCell> MessageInfoController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {

@@ -35,7 +35,6 @@
 #include "Classes/Message/ChatMessageReceiver.h"
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatTextRows.h"
-#include "Classes/Message/EmojiList.h"
 #include "Classes/Message/FriendInfoModel.h"
 #include "Classes/Message/MessageListModel.h"
 #include "Classes/Message/MessageModel.h"
@@ -117,7 +116,6 @@ public:
     void leftBtnClick();
     void searchMessageVCModel();
     void vibrationChanged(const fnd::Notification& notification);
-    ui::AttributedText showFace(const std::string& text) const;
 
     // Sending.
     void sendMessage(Kind kind, const Content& content, int duration);
