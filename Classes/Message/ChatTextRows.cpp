@@ -25,7 +25,7 @@ ChatText ChatTextRows::measure(const std::string& content) const {
 
 const ChatText& ChatTextRows::of(const std::shared_ptr<MessageModel>& row) {
     static const ChatText none;
-    if (!row) return none;
+    if (!row || row->messageType() != "0") return none;
     auto found = entries_.find(row.get());
     if (found != entries_.end() && found->second.row.lock() == row) return found->second.text;
     if (entries_.size() >= cleanUpAt_) dropRowsThatAreGone();

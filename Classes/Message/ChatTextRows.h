@@ -7,7 +7,7 @@
 // text never changes once it is shown; the entry of a row that is gone is dropped.
 //
 //   ChatTextRows texts;                       // the emoji list, read once
-//   const ChatText& text = texts.of(row);     // row: a text row ("0")
+//   const ChatText& text = texts.of(row);     // empty unless a text row ("0")
 //   height = ChatRowCells::heightForRow(*row, text.height);
 
 #include <memory>
@@ -32,7 +32,8 @@ public:
     ChatTextRows() : ChatTextRows(EmojiList::read()) {}
     explicit ChatTextRows(std::vector<EmojiEntry> emojiEntries) : emojiEntries_(std::move(emojiEntries)) {}
 
-    // The text of the row, worked out at its first use.
+    // The text of a text row, worked out at its first use; an empty ChatText for no row and
+    // for a row of another kind.
     const ChatText& of(const std::shared_ptr<MessageModel>& row);
 
 private:

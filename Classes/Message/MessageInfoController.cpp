@@ -321,9 +321,7 @@ int MessageInfoController::numberOfRowsInSection(ui::TableView&, int) { return s
 std::shared_ptr<ui::TableViewCell> MessageInfoController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {
     const auto index = static_cast<size_t>(ip.row);
     std::shared_ptr<MessageModel> row = index < allMessageArr.size() ? allMessageArr[index] : nullptr;
-    static const ChatText noText;
-    const ChatText& text = row && row->messageType() == "0" ? textRows_.of(row) : noText;
-    return ChatRowCells::cellForRow(table, row, text,
+    return ChatRowCells::cellForRow(table, row, textRows_.of(row),
                                     [weak = weakSelf<MessageInfoController>()](const store::Blob& bytes) {
                                         if (auto self = weak.lock()) self->displaySendImage(bytes);
                                     });
@@ -333,8 +331,7 @@ double MessageInfoController::heightForRowAtIndexPath(ui::TableView&, ui::IndexP
     const auto index = static_cast<size_t>(ip.row);
     if (index >= allMessageArr.size() || !allMessageArr[index]) return 100;
     const auto& row = allMessageArr[index];
-    const double textHeight = row->messageType() == "0" ? textRows_.of(row).height : 0;
-    return ChatRowCells::heightForRow(*row, textHeight);
+    return ChatRowCells::heightForRow(*row, textRows_.of(row).height);
 }
 
 // ---- bar, keyboard and taps ------------------------------------------------------------------
