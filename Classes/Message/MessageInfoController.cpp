@@ -293,15 +293,6 @@ void MessageInfoController::insertTimeRow(const std::shared_ptr<MessageModel>& r
 
 void MessageInfoController::insertMsgModel(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
 
-std::shared_ptr<MessageModel> MessageInfoController::compareModelGetTime(fnd::Date last, fnd::Date now) {
-    if (!ChatMessageReceiver::separatorDue(last, now)) return nullptr;
-    return insertTimeModel(now);
-}
-
-std::shared_ptr<MessageModel> MessageInfoController::insertTimeModel(fnd::Date moment) {
-    return ChatStore::current().newTimeSeparator(sendUserUnicode, moment);
-}
-
 void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (c != 1 || scrollView.contentOffset().y >= -20) return;
     c = 0;
@@ -469,8 +460,7 @@ void MessageInfoController::sendMessage(Kind kind, const Content& content, int d
     const std::string conversationId = sendUserUnicode;
     const fnd::Date now = fnd::Date::now();
     // The time label, when one is due, is dated with its message and stored with it.
-    std::shared_ptr<MessageModel> separator =
-        allMessageArr.empty() ? insertTimeModel(now) : compareModelGetTime(allMessageArr.back()->textDate(), now);
+    auto separator = ChatMessageReceiver::newSeparatorIfDue(chats, conversationId, allMessageArr, now);
     const std::string clientMessageId = chats.newClientMessageId(conversationId, now);
     if (auto row = chats.newMessage(conversationId)) {
         row->setMessageType(std::to_string(kind));

@@ -103,11 +103,6 @@ public:
     void searchData();
     void insertRecivedMsgModel(const std::shared_ptr<MessageModel>& row) override;
     void insertMsgModel(const std::shared_ptr<MessageModel>& row);
-    // The 300-second rule: a new time separator row dated `now` when `now` is more than 300
-    // seconds from `last`, else null. Stored by the next save, with the message it introduces.
-    std::shared_ptr<MessageModel> compareModelGetTime(fnd::Date last, fnd::Date now);
-    // A new time separator row of this chat dated `moment`, stored by the next save.
-    std::shared_ptr<MessageModel> insertTimeModel(fnd::Date moment);
     void keyChange(const fnd::Notification& notification);
     void updateHeight(gfx::Size size);
     void tapGRAction();
