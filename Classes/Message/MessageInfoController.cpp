@@ -282,16 +282,17 @@ void MessageInfoController::insertRecivedMsgModel(const std::shared_ptr<MessageM
     scrollToBottom(true);
 }
 
-void MessageInfoController::appendRowAndShow(const std::shared_ptr<MessageModel>& row) {
-    allMessageArr.push_back(row);
-    myTableView->insertRowsAtIndexPaths({{0, static_cast<int>(allMessageArr.size()) - 1}},
-                                        ui::TableViewRowAnimation::Automatic);
+void MessageInfoController::appendRowsAndShow(const std::vector<std::shared_ptr<MessageModel>>& rows) {
+    std::vector<ui::IndexPath> added;
+    for (const auto& row : rows) {
+        allMessageArr.push_back(row);
+        added.push_back({0, static_cast<int>(allMessageArr.size()) - 1});
+    }
+    myTableView->insertRowsAtIndexPaths(added, ui::TableViewRowAnimation::Automatic);
     scrollToBottom(true);
 }
 
-void MessageInfoController::insertTimeRow(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
-
-void MessageInfoController::insertMsgModel(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
+void MessageInfoController::insertTimeRow(const std::shared_ptr<MessageModel>& row) { appendRowsAndShow({row}); }
 
 void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (c != 1 || scrollView.contentOffset().y >= -20) return;
@@ -477,8 +478,8 @@ void MessageInfoController::sendMessage(Kind kind, const Content& content, int d
             row->setDuration(duration);
         }
         if (chats.save()) {
-            if (separator) appendRowAndShow(separator);
-            insertMsgModel(row);
+            if (separator) appendRowsAndShow({separator, row});
+            else appendRowsAndShow({row});
         }
     }
     sendMessageWithTargetUnionCode(conversationId, kind, text, duration, classifyValue(), clientMessageId,

@@ -102,7 +102,6 @@ public:
     // Loading and showing.
     void searchData();
     void insertRecivedMsgModel(const std::shared_ptr<MessageModel>& row) override;
-    void insertMsgModel(const std::shared_ptr<MessageModel>& row);
     void keyChange(const fnd::Notification& notification);
     void updateHeight(gfx::Size size);
     void tapGRAction();
@@ -148,7 +147,8 @@ private:
     void setToolViewBlock();
     void layoutChat();
     void openPicker(ui::ImagePickerController::SourceType source);
-    void appendRowAndShow(const std::shared_ptr<MessageModel>& row);
+    // Appends the rows (oldest first) with one table update and shows the newest.
+    void appendRowsAndShow(const std::vector<std::shared_ptr<MessageModel>>& rows);
     void scrollToBottom(bool animated);
     bool showsNewestRow();
     std::string classifyValue() const { return isGroup == "group" ? "1" : "0"; }
