@@ -1,6 +1,5 @@
 #include "Classes/Message/ChatRowCells.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "Classes/AppShell/DataManager.h"
