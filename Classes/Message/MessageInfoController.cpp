@@ -197,7 +197,9 @@ void MessageInfoController::layoutChat() {
 }
 
 bool MessageInfoController::showsNewestRow() {
-    myTableView->numberOfSections();  // the rows' heights as they are now
+    // The bottom offset counts the rows as they are now: the table works their heights (and
+    // its content size) out again when it is next asked about its rows.
+    myTableView->numberOfSections();
     return myTableView->contentOffset().y >= myTableView->maximumOffset().y - 0.5;
 }
 
