@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/Other/NSString+Help.h"
+#include "Platform/Foundation/Text.h"
 #include "Platform/Net/ImageLoader.h"
 #include "Platform/UI/Screen.h"
 
@@ -15,23 +16,24 @@ gfx::Image ChatBubbleStyle::bubble(const std::string& name) {
     return image.resizable({size.height * 0.7 - 0.5, size.width * 0.4, size.height * 0.3 - 0.5, size.width * 0.4});
 }
 
+double ChatBubbleStyle::textWidth() { return ui::Screen::size().width - 130; }
+
 gfx::Size ChatBubbleStyle::textSize(const std::string& text) {
-    gfx::Size size = NSString_Help::sizeWithFont(text, textFont(), {ui::Screen::size().width - 130, 10000});
+    gfx::Size size = NSString_Help::sizeWithFont(text, textFont(), {textWidth(), 10000});
     return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 std::string ChatBubbleStyle::shownText(const std::string& text) {
     const gfx::Font font = textFont();
-    const double width = ui::Screen::size().width - 130;
+    const double width = textWidth();
     const int lines = std::max(2, static_cast<int>(kLongestText / font.lineHeight()));
     // Before any layout: no more paragraphs than lines, no more bytes than those lines hold.
     size_t end = 0;
     for (int breaks = 0; end < text.size() && end < kMostBytesShown; ++end)
         if (text[end] == '\n' && ++breaks == lines) break;
-    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    if (end == text.size() && gfx::measureTextLength(text, font, width, lines) == text.size()) return text;
+    const std::string head = fnd::text::utf8Prefix(text, end);
+    if (head.size() == text.size() && gfx::measureTextLength(text, font, width, lines) == text.size()) return text;
     // One line less, so that the "…" fits in the last; it ends the last line kept.
-    const std::string head = text.substr(0, end);
     std::string shown = head.substr(0, gfx::measureTextLength(head, font, width, lines - 1));
     if (shown.ends_with("\r\n")) shown.resize(shown.size() - 2);
     else if (shown.ends_with('\n') || shown.ends_with('\r')) shown.pop_back();

@@ -27,8 +27,10 @@ public:
     // each gives up half a point to the one row that stretches).
     static gfx::Image bubble(const std::string& name);
 
-    // The bounding size of a message text in the 15-point font, wrapped at the screen width
-    // less 130 points, rounded up to whole points (so bubbles and rows sit on whole points).
+    // The width a bubble's text wraps at: the screen's less 130 points.
+    static double textWidth();
+    // The bounding size of a message text in the 15-point font, wrapped at textWidth(),
+    // rounded up to whole points (so bubbles and rows sit on whole points).
     static gfx::Size textSize(const std::string& text);
 
     // The tallest text a bubble shows: a long screenful, as high as a row's text may be.

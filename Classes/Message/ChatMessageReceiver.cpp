@@ -1,7 +1,6 @@
 #include "Classes/Message/ChatMessageReceiver.h"
 
 #include <cmath>
-#include <optional>
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/ChatNotice.h"
@@ -69,17 +68,19 @@ void ChatMessageReceiver::handle(const im::Message& message, const std::string& 
     ChatNotice::postNewMessage();
 }
 
+std::shared_ptr<MessageModel> ChatMessageReceiver::newSeparatorIfDue(
+    ChatStore& chats, const std::string& conversationId, const std::vector<std::shared_ptr<MessageModel>>& shown,
+    fnd::Date now) {
+    if (!shown.empty() && shown.back() && !separatorDue(shown.back()->textDate(), now)) return nullptr;
+    return chats.newTimeSeparator(conversationId, now);
+}
+
 std::shared_ptr<MessageModel> ChatMessageReceiver::writeSeparatorIfDue(ChatStore& chats,
                                                                        const std::string& conversationId,
                                                                        bool shownHere, fnd::Date now) {
-    std::optional<fnd::Date> last;
-    if (shownHere) {
-        const auto& shown = delegate_.lock()->shownMessages();
-        if (!shown.empty() && shown.back()) last = shown.back()->textDate();
-    } else if (auto stored = chats.lastMessageOfConversation(conversationId)) {
-        last = stored->textDate();
-    }
-    if (last && !separatorDue(*last, now)) return nullptr;
+    if (shownHere) return newSeparatorIfDue(chats, conversationId, delegate_.lock()->shownMessages(), now);
+    auto stored = chats.lastMessageOfConversation(conversationId);
+    if (stored && !separatorDue(stored->textDate(), now)) return nullptr;
     return chats.newTimeSeparator(conversationId, now);
 }
 

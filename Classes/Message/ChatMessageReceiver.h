@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatStore.h"
@@ -48,6 +49,12 @@ public:
     // True when a separator is due between the last row and now: more than 300 seconds apart
     // either way.
     static bool separatorDue(fnd::Date last, fnd::Date now);
+    // A new time separator of the conversation dated `now` when one is due after the rows a
+    // chat shows (oldest first): it shows none, or its last is more than 300 seconds away;
+    // else null. Stored by the next save, with the message it introduces.
+    static std::shared_ptr<MessageModel> newSeparatorIfDue(ChatStore& chats, const std::string& conversationId,
+                                                           const std::vector<std::shared_ptr<MessageModel>>& shown,
+                                                           fnd::Date now);
     void publishLocalNotification(const std::string& text);
 
     // The open conversation; the chat empties it when it is left with its back button.

@@ -1,6 +1,5 @@
 #include "Classes/Message/ChatRowCells.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "Classes/AppShell/DataManager.h"
@@ -13,7 +12,6 @@
 #include "Classes/Message/TimeCell.h"
 #include "Classes/Other/NSString+Help.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Screen.h"
 
 namespace {
 
@@ -119,8 +117,7 @@ double ChatRowCells::heightForRow(const MessageModel& row, double textHeight) {
 
 double ChatRowCells::plainTextHeight(const std::string& content) {
     return std::ceil(
-        NSString_Help::sizeWithFont(content, ChatBubbleStyle::textFont(), {ui::Screen::size().width - 130, 1000})
-            .height);
+        NSString_Help::sizeWithFont(content, ChatBubbleStyle::textFont(), {ChatBubbleStyle::textWidth(), 1000}).height);
 }
 
 void ChatRowCells::postSendAgain(const std::shared_ptr<MessageModel>& row) {

@@ -38,8 +38,8 @@ public:
     static constexpr double kNameLine = 20;
 
     // The filled cell of the row. `text` is what a text row shows (ChatTextRows; the text
-    // cells keep its rendered text but show the plain one); `imageBlock` receives a tapped
-    // picture's bytes.
+    // cells show its plain text, ChatText::shown, at ChatText::size); `imageBlock` receives a
+    // tapped picture's bytes.
     static std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const std::shared_ptr<MessageModel>& row,
                                                          const ChatText& text, const MyImageCell::ImageBlock& imageBlock);
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Classes/Message/ChatBubbleStyle.h"
-#include "Platform/UI/Screen.h"
 
 ChatText ChatTextRows::measure(const std::string& content) const {
     ChatText text;
@@ -12,17 +11,21 @@ ChatText ChatTextRows::measure(const std::string& content) const {
     const gfx::Font font = ChatBubbleStyle::textFont();
     text.rendered = EmojiList::showFace(text.shown, font, emojiEntries_);
     text.size = ChatBubbleStyle::textSize(text.shown);
-    // The row's height is measured on the rendered text, within the bubble's width and a long
-    // screenful; the bubble's own text may be taller, and the row holds it whole.
-    const double rendered = std::ceil(EmojiList::renderedHeight(
-        text.rendered, font, {ui::Screen::size().width - 130, ChatBubbleStyle::kLongestText}));
-    text.height = std::max(rendered, text.size.height);
+    // The row holds the bubble's text whole. With pictures the rendered text may be taller: it
+    // is measured within the bubble's width and a long screenful. Without any it is the same
+    // text, cut to that screenful, so never taller than the bubble's.
+    text.height = text.size.height;
+    if (std::ranges::any_of(text.rendered.runs, [](const ui::TextRun& run) { return run.attachment.has_value(); })) {
+        const double rendered = std::ceil(EmojiList::renderedHeight(
+            text.rendered, font, {ChatBubbleStyle::textWidth(), ChatBubbleStyle::kLongestText}));
+        text.height = std::max(rendered, text.size.height);
+    }
     return text;
 }
 
 const ChatText& ChatTextRows::of(const std::shared_ptr<MessageModel>& row) {
     static const ChatText none;
-    if (!row) return none;
+    if (!row || row->messageType() != "0") return none;
     auto found = entries_.find(row.get());
     if (found != entries_.end() && found->second.row.lock() == row) return found->second.text;
     if (entries_.size() >= cleanUpAt_) dropRowsThatAreGone();

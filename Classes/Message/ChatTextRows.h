@@ -7,12 +7,13 @@
 // text never changes once it is shown; the entry of a row that is gone is dropped.
 //
 //   ChatTextRows texts;                       // the emoji list, read once
-//   const ChatText& text = texts.of(row);     // row: a text row ("0")
+//   const ChatText& text = texts.of(row);     // empty unless a text row ("0")
 //   height = ChatRowCells::heightForRow(*row, text.height);
 
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Classes/Message/EmojiList.h"
@@ -32,17 +33,16 @@ public:
     ChatTextRows() : ChatTextRows(EmojiList::read()) {}
     explicit ChatTextRows(std::vector<EmojiEntry> emojiEntries) : emojiEntries_(std::move(emojiEntries)) {}
 
-    const std::vector<EmojiEntry>& emojiEntries() const { return emojiEntries_; }
-    // The text of the row, worked out at its first use.
+    // The text of a text row, worked out at its first use; an empty ChatText for no row and
+    // for a row of another kind.
     const ChatText& of(const std::shared_ptr<MessageModel>& row);
-    // The same work for any text, kept nowhere.
-    ChatText measure(const std::string& content) const;
 
 private:
     struct Entry {
         std::weak_ptr<store::ManagedObject> row;
         ChatText text;
     };
+    ChatText measure(const std::string& content) const;
     void dropRowsThatAreGone();
 
     std::vector<EmojiEntry> emojiEntries_;

@@ -8,6 +8,7 @@
 #include "Classes/Message/ChatBubbleStyle.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/FriendInfoViewController.h"
+#include "Classes/Message/HintLinkButton.h"
 #include "Classes/Message/MessageRequest.h"
 #include "Classes/Message/NewFriendViewController.h"
 #include "Classes/Message/SearchFriendsViewController.h"
@@ -93,6 +94,7 @@ void FriendsViewController::createTishiView() {
             if (auto self = weak.lock()) self->addbuttonAction();
         },
         ui::ControlEvent::TouchUpInside);
+    HintLinkButton::placeOverBlanks(*label, *button);
     tishiView_->addSubview(button);
     view()->addSubview(tishiView_);
 }

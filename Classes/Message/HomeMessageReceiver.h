@@ -53,5 +53,4 @@ public:
 
 private:
     void handle(const im::Message& message, bool vibration, const std::string& imageBytes);
-
 };

@@ -197,7 +197,9 @@ void MessageInfoController::layoutChat() {
 }
 
 bool MessageInfoController::showsNewestRow() {
-    myTableView->numberOfSections();  // the rows' heights as they are now
+    // The bottom offset counts the rows as they are now: the table works their heights (and
+    // its content size) out again when it is next asked about its rows.
+    myTableView->numberOfSections();
     return myTableView->contentOffset().y >= myTableView->maximumOffset().y - 0.5;
 }
 
@@ -282,25 +284,17 @@ void MessageInfoController::insertRecivedMsgModel(const std::shared_ptr<MessageM
     scrollToBottom(true);
 }
 
-void MessageInfoController::appendRowAndShow(const std::shared_ptr<MessageModel>& row) {
-    allMessageArr.push_back(row);
-    myTableView->insertRowsAtIndexPaths({{0, static_cast<int>(allMessageArr.size()) - 1}},
-                                        ui::TableViewRowAnimation::Automatic);
+void MessageInfoController::appendRowsAndShow(const std::vector<std::shared_ptr<MessageModel>>& rows) {
+    std::vector<ui::IndexPath> added;
+    for (const auto& row : rows) {
+        allMessageArr.push_back(row);
+        added.push_back({0, static_cast<int>(allMessageArr.size()) - 1});
+    }
+    myTableView->insertRowsAtIndexPaths(added, ui::TableViewRowAnimation::Automatic);
     scrollToBottom(true);
 }
 
-void MessageInfoController::insertTimeRow(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
-
-void MessageInfoController::insertMsgModel(const std::shared_ptr<MessageModel>& row) { appendRowAndShow(row); }
-
-std::shared_ptr<MessageModel> MessageInfoController::compareModelGetTime(fnd::Date last, fnd::Date now) {
-    if (!ChatMessageReceiver::separatorDue(last, now)) return nullptr;
-    return insertTimeModel(now);
-}
-
-std::shared_ptr<MessageModel> MessageInfoController::insertTimeModel(fnd::Date moment) {
-    return ChatStore::current().newTimeSeparator(sendUserUnicode, moment);
-}
+void MessageInfoController::insertTimeRow(const std::shared_ptr<MessageModel>& row) { appendRowsAndShow({row}); }
 
 void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (c != 1 || scrollView.contentOffset().y >= -20) return;
@@ -316,18 +310,12 @@ void MessageInfoController::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 // ---- table -----------------------------------------------------------------------------------
 
-ui::AttributedText MessageInfoController::showFace(const std::string& text) const {
-    return EmojiList::showFace(text, ChatBubbleStyle::textFont(), textRows_.emojiEntries());
-}
-
 int MessageInfoController::numberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(allMessageArr.size()); }
 
 std::shared_ptr<ui::TableViewCell> MessageInfoController::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath ip) {
     const auto index = static_cast<size_t>(ip.row);
     std::shared_ptr<MessageModel> row = index < allMessageArr.size() ? allMessageArr[index] : nullptr;
-    static const ChatText noText;
-    const ChatText& text = row && row->messageType() == "0" ? textRows_.of(row) : noText;
-    return ChatRowCells::cellForRow(table, row, text,
+    return ChatRowCells::cellForRow(table, row, textRows_.of(row),
                                     [weak = weakSelf<MessageInfoController>()](const store::Blob& bytes) {
                                         if (auto self = weak.lock()) self->displaySendImage(bytes);
                                     });
@@ -337,8 +325,7 @@ double MessageInfoController::heightForRowAtIndexPath(ui::TableView&, ui::IndexP
     const auto index = static_cast<size_t>(ip.row);
     if (index >= allMessageArr.size() || !allMessageArr[index]) return 100;
     const auto& row = allMessageArr[index];
-    const double textHeight = row->messageType() == "0" ? textRows_.of(row).height : 0;
-    return ChatRowCells::heightForRow(*row, textHeight);
+    return ChatRowCells::heightForRow(*row, textRows_.of(row).height);
 }
 
 // ---- bar, keyboard and taps ------------------------------------------------------------------
@@ -476,8 +463,7 @@ void MessageInfoController::sendMessage(Kind kind, const Content& content, int d
     const std::string conversationId = sendUserUnicode;
     const fnd::Date now = fnd::Date::now();
     // The time label, when one is due, is dated with its message and stored with it.
-    std::shared_ptr<MessageModel> separator =
-        allMessageArr.empty() ? insertTimeModel(now) : compareModelGetTime(allMessageArr.back()->textDate(), now);
+    auto separator = ChatMessageReceiver::newSeparatorIfDue(chats, conversationId, allMessageArr, now);
     const std::string clientMessageId = chats.newClientMessageId(conversationId, now);
     if (auto row = chats.newMessage(conversationId)) {
         row->setMessageType(std::to_string(kind));
@@ -494,8 +480,8 @@ void MessageInfoController::sendMessage(Kind kind, const Content& content, int d
             row->setDuration(duration);
         }
         if (chats.save()) {
-            if (separator) appendRowAndShow(separator);
-            insertMsgModel(row);
+            if (separator) appendRowsAndShow({separator, row});
+            else appendRowsAndShow({row});
         }
     }
     sendMessageWithTargetUnionCode(conversationId, kind, text, duration, classifyValue(), clientMessageId,

@@ -35,7 +35,6 @@
 #include "Classes/Message/ChatMessageReceiver.h"
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatTextRows.h"
-#include "Classes/Message/EmojiList.h"
 #include "Classes/Message/FriendInfoModel.h"
 #include "Classes/Message/MessageListModel.h"
 #include "Classes/Message/MessageModel.h"
@@ -103,12 +102,6 @@ public:
     // Loading and showing.
     void searchData();
     void insertRecivedMsgModel(const std::shared_ptr<MessageModel>& row) override;
-    void insertMsgModel(const std::shared_ptr<MessageModel>& row);
-    // The 300-second rule: a new time separator row dated `now` when `now` is more than 300
-    // seconds from `last`, else null. Stored by the next save, with the message it introduces.
-    std::shared_ptr<MessageModel> compareModelGetTime(fnd::Date last, fnd::Date now);
-    // A new time separator row of this chat dated `moment`, stored by the next save.
-    std::shared_ptr<MessageModel> insertTimeModel(fnd::Date moment);
     void keyChange(const fnd::Notification& notification);
     void updateHeight(gfx::Size size);
     void tapGRAction();
@@ -117,7 +110,6 @@ public:
     void leftBtnClick();
     void searchMessageVCModel();
     void vibrationChanged(const fnd::Notification& notification);
-    ui::AttributedText showFace(const std::string& text) const;
 
     // Sending.
     void sendMessage(Kind kind, const Content& content, int duration);
@@ -155,7 +147,8 @@ private:
     void setToolViewBlock();
     void layoutChat();
     void openPicker(ui::ImagePickerController::SourceType source);
-    void appendRowAndShow(const std::shared_ptr<MessageModel>& row);
+    // Appends the rows (oldest first) with one table update and shows the newest.
+    void appendRowsAndShow(const std::vector<std::shared_ptr<MessageModel>>& rows);
     void scrollToBottom(bool animated);
     bool showsNewestRow();
     std::string classifyValue() const { return isGroup == "group" ? "1" : "0"; }

@@ -54,9 +54,7 @@ void MsgCell::setModel(const std::shared_ptr<MessageListModel>& row) {
 
 std::string MsgCell::lastMessageText(const std::string& messageType, const std::string& textStr) {
     if (messageType == "0") {
-        size_t end = std::min({textStr.find_first_of("\r\n"), textStr.size(), kMostPreviewBytes});
-        while (end > 0 && end < textStr.size() && (static_cast<unsigned char>(textStr[end]) & 0xC0) == 0x80) --end;
-        return textStr.substr(0, end);
+        return fnd::text::utf8Prefix(textStr, std::min(textStr.find_first_of("\r\n"), kMostPreviewBytes));
     }
     if (messageType == "1") return "[图片]";
     if (messageType == "2") return "[语音]";

@@ -32,11 +32,6 @@ std::shared_ptr<MyTextCell> MyTextCell::MyTextCellWithTableView(ui::TableView& t
     return ChatBubbleStyle::reusedOrNew<MyTextCell>(table);
 }
 
-void MyTextCell::setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, int64_t hasSend,
-                              const std::string& content) {
-    setCellValue(rendered, headImageStr, hasSend, content, ChatBubbleStyle::textSize(content));
-}
-
 void MyTextCell::setCellValue(const ui::AttributedText&, const std::string& headImageStr, int64_t hasSend,
                               const std::string& content, gfx::Size size) {
     const double S = ui::Screen::size().width;

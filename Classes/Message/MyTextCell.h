@@ -22,11 +22,8 @@ public:
     static std::shared_ptr<MyTextCell> MyTextCellWithTableView(ui::TableView& table);
     std::string className() const override { return "MyTextCell"; }
 
-    // `rendered` is not used: the bubble shows `content` as plain text. The warning button
-    // shows unless `hasSend` is 1.
-    void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, int64_t hasSend,
-                      const std::string& content);
-    // The same with the size of `content` in the bubble measured before.
+    // `rendered` is not used: the bubble shows `content` as plain text, `textSize` its size in
+    // the bubble (ChatBubbleStyle::textSize). The warning button shows unless `hasSend` is 1.
     void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, int64_t hasSend,
                       const std::string& content, gfx::Size textSize);
     void setMsgModel(std::shared_ptr<MessageModel> row) { msgModel = std::move(row); }

@@ -23,11 +23,6 @@ std::shared_ptr<TextCell> TextCell::TextCellWithTableView(ui::TableView& table) 
     return ChatBubbleStyle::reusedOrNew<TextCell>(table);
 }
 
-void TextCell::setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr,
-                            const std::string& nameStr, const std::string& classify, const std::string& content) {
-    setCellValue(rendered, headImageStr, nameStr, classify, content, ChatBubbleStyle::textSize(content));
-}
-
 void TextCell::setCellValue(const ui::AttributedText&, const std::string& headImageStr, const std::string& nameStr,
                             const std::string&, const std::string& content, gfx::Size size) {
     ChatBubbleStyle::showAvatar(iconImage, headImageStr, "ic_launcher");

@@ -22,10 +22,7 @@ public:
     std::string className() const override { return "TextCell"; }
 
     // `rendered` (the text with emoji pictures) and `classify` are not used: the bubble shows
-    // `content` as plain text.
-    void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, const std::string& nameStr,
-                      const std::string& classify, const std::string& content);
-    // The same with the size of `content` in the bubble measured before.
+    // `content` as plain text, `textSize` its size in the bubble (ChatBubbleStyle::textSize).
     void setCellValue(const ui::AttributedText& rendered, const std::string& headImageStr, const std::string& nameStr,
                       const std::string& classify, const std::string& content, gfx::Size textSize);
 

@@ -149,7 +149,7 @@ std::vector<std::string> unfold(std::string_view text) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::vector<std::string> lines;
     size_t colon = std::string::npos;  // in lines.back()
-    size_t searchedTo = 0;             // lines.back() holds no colon before this
+    size_t searchedTo = 0;             // lines.back() holds no colon before this (read until one is found)
     bool quotedPrintable = false;      // lines.back()'s head names that encoding
     size_t pos = 0;
     bool softBreak = false;
@@ -161,7 +161,6 @@ std::vector<std::string> unfold(std::string_view text) {
         pos = end + 1;
         if (!lines.empty() && softBreak) {
             lines.back().pop_back();  // the "="
-            searchedTo = std::min(searchedTo, lines.back().size());
             lines.back() += line;
         } else if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
             lines.back() += line.substr(1);

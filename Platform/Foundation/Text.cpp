@@ -67,6 +67,14 @@ std::string utf16Substring(std::string_view text, size_t start, size_t length) {
     return std::string(text.substr(firstByte, lastByte - firstByte));
 }
 
+std::string utf8Prefix(std::string_view text, size_t maxBytes) {
+    if (maxBytes >= text.size()) return std::string(text);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto end = static_cast<int32_t>(maxBytes);
+    U8_SET_CP_START(bytes, 0, end);  // back to the start of the character the bound falls in
+    return std::string(text.substr(0, static_cast<size_t>(end)));
+}
+
 std::string trim(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     int32_t length = static_cast<int32_t>(text.size());

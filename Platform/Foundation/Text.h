@@ -18,6 +18,9 @@ size_t utf16Length(std::string_view text);
 // pair cut by either bound is left out, never split. Out-of-range bounds are clamped.
 std::string utf16Substring(std::string_view text, size_t start, size_t length = std::string::npos);
 inline std::string utf16Prefix(std::string_view text, size_t length) { return utf16Substring(text, 0, length); }
+// The text cut to at most `maxBytes` bytes, never inside a character: a UTF-8 sequence cut by
+// the bound is left out whole.
+std::string utf8Prefix(std::string_view text, size_t maxBytes);
 
 // Removes whitespace and line breaks (Unicode spaces such as U+3000 included) at both ends.
 std::string trim(std::string_view text);

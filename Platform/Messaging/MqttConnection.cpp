@@ -56,9 +56,10 @@ int MqttConnection::start(const std::string& host, int port, const std::string& 
     return rc;
 }
 
-// libmosquitto sends the CONNECT properties handed to connect_bind_v5 with every later
-// (re)connect of the handle. Handed no host, that call only keeps them (answering
-// MOSQ_ERR_INVAL) and connects nothing, so the attempts stay asynchronous.
+// This relies on libmosquitto 2: its connect_bind_v5 stores the CONNECT properties on the
+// handle, and every later connect of it, the asynchronous ones included, sends them (version
+// 1.6 only sent them with that call's own connect). Handed no host, the call only stores them
+// (answering MOSQ_ERR_INVAL) and connects nothing, so the attempts stay asynchronous.
 void MqttConnection::keepConnectProperties() {
     mosquitto_property* properties = nullptr;
     if (mosquittoLibrary().property_add_int32(&properties, MQTT_PROP_MAXIMUM_PACKET_SIZE, kMaxPacketBytes) ==

@@ -46,6 +46,28 @@ TEST(Text, Utf16SubstringNeverSplitsAPair) {
     EXPECT_EQ(text::utf16Prefix("12345678901", 10), "1234567890");
 }
 
+TEST(Text, Utf8PrefixNeverSplitsACharacter) {
+    struct Case {
+        size_t maxBytes;
+        const char* expected;
+    };
+    // 老 and 师 take 3 bytes each, the emoji 4, 好 3: 13 bytes.
+    const Case cases[] = {
+        {0, ""},
+        {2, ""},              // inside 老
+        {3, "老"},
+        {5, "老"},            // inside 师
+        {6, "老师"},
+        {7, "老师"},          // after the emoji's first byte
+        {9, "老师"},          // before its last byte
+        {10, "老师😀"},
+        {12, "老师😀"},
+        {13, "老师😀好"},
+        {100, "老师😀好"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::utf8Prefix("老师😀好", c.maxBytes), c.expected) << c.maxBytes;
+}
+
 TEST(Text, TrimAndAsciiCase) {
     EXPECT_EQ(text::trim("  \t张三\n\r\n"), "张三");
     EXPECT_EQ(text::trim("\u3000全角空格\u3000"), "全角空格");

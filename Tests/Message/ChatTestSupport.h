@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Message/ChatBubbleStyle.h"
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatRowCells.h"
 #include "Classes/Message/ChatStore.h"
 #include "Classes/Message/ChatTextRows.h"
-#include "Classes/Message/EmojiList.h"
 #include "Platform/Device/WaveAudio.h"
 #include "Platform/Foundation/Date.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -26,7 +24,6 @@
 #include "Platform/Messaging/Client.h"
 #include "Platform/Messaging/SpeechConverter.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"
 #include "Tests/Support/App/AppHarness.h"

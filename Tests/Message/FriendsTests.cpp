@@ -111,6 +111,7 @@ TEST_F(FriendsFixture, NoFriendsShowsTheHintAndNoRequestsLeadToTheSearch) {
     auto list = openFriends(nlohmann::json::array(), nlohmann::json::array({request(1), request(2)}));
     EXPECT_FALSE(list->tishiView()->isHidden());
     app.screenshot("friends-empty-hint");
+    messages::expectLinkInGap(*list->tishiView(), "没有好友,去", "添加好友", "吧");
     EXPECT_EQ(list->sectionHeadsKeys(), (std::vector<std::string>{""}));
     EXPECT_EQ(drawnViews(*list->tableView()->cellForRowAtIndexPath({0, 0})), 2u) << "no dot";
 

@@ -125,20 +125,7 @@ TEST(MessagesTab, EmptyListHintLeadsToTheFriendsAndSegmentsShareTheContainer) {
     ASSERT_TRUE(tab);
     EXPECT_FALSE(tab->messageVC()->tishiView()->isHidden());
     app.screenshot("messages-empty-hint");
-    {
-        // The link's title stands in the gap of the sentence, clear of the characters beside it.
-        auto hint = tab->messageVC()->tishiView();
-        auto label = std::dynamic_pointer_cast<ui::Label>(hint->subviews().at(1));
-        auto link = std::dynamic_pointer_cast<ui::Button>(hint->subviews().at(2));
-        ASSERT_TRUE(label && link);
-        const std::string sentence = label->text();
-        EXPECT_TRUE(sentence.starts_with("没有消息,去和") && sentence.ends_with("吧"));
-        const double whole = gfx::measureText(sentence, label->font()).width;
-        const double start = label->frame().midX() - whole / 2;
-        const double title = gfx::measureText("好友聊天", link->titleLabel()->font()).width;
-        EXPECT_LE(start + gfx::measureText("没有消息,去和", label->font()).width, link->frame().midX() - title / 2);
-        EXPECT_GE(start + whole - gfx::measureText("吧", label->font()).width, link->frame().midX() + title / 2);
-    }
+    messages::expectLinkInGap(*tab->messageVC()->tishiView(), "没有消息,去和", "好友聊天", "吧");
     EXPECT_FALSE(tab->friendsVC()->isViewLoaded()) << "the friends list loads when its segment is chosen";
     ASSERT_TRUE(app.ui.tap("好友聊天"));
     app.advance(0.5);
