@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Classes/AppShell/ReloadFlag.h"
 #include "Platform/Device/AudioPlayer.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Store/Context.h"
@@ -36,7 +37,7 @@ public:
     std::shared_ptr<NetWork> netWork;
     std::string downloadPath;  // the documents folder
     std::vector<std::string> rangeArr;  // readers chosen for a new class notice (pupil ids)
-    bool isFriendListReload = false;
+    ReloadFlag isFriendListReload;  // the friends list loads again when next shown
     bool userChangeReload = false;
     bool receiveReload = false;
     std::string cidStr;  // the push client's id; the push client is never started
@@ -46,8 +47,8 @@ public:
     std::vector<gfx::Image> getImageArr;   // frames of a received voice message playing
     std::vector<gfx::Image> sendImageArr;  // frames of a sent voice message playing
     int iconCount = 1;  // badge of the next chat notice
-    // Received chat messages in arrival order: the one queue of the home tab's and the chat
-    // screen's receivers (IncomingMessageQueue::shared()).
+    // Received chat messages, in arrival order within each conversation: the one queue of the
+    // home tab's and the chat screen's receivers (IncomingMessageQueue::shared()).
     std::shared_ptr<IncomingMessageQueue> incomingMessages;
     // Own chat rows whose upload is out, as (owner key, conversation id, client message id),
     // whichever chat screen sent them (ChatStore::beginUpload).

@@ -128,13 +128,16 @@ void FriendsViewController::queryMyFriendApply() {
 
 void FriendsViewController::queryMyFollowList() {
     followListInFlight_ = true;
+    // A friendship that changes while the list is on its way is not in it: the answer leaves
+    // such a change's reload flag set.
+    const auto asked = DataManager::sharedManager().isFriendListReload.changes();
     MessageRequest::post(
         "queryMyFollowList", {},
-        [weak = weakSelf<FriendsViewController>()](const nlohmann::json& reply) {
+        [weak = weakSelf<FriendsViewController>(), asked](const nlohmann::json& reply) {
             auto self = weak.lock();
             if (!self) return;
             self->followListInFlight_ = false;
-            DataManager::sharedManager().isFriendListReload = false;
+            DataManager::sharedManager().isFriendListReload.clearUnlessChangedSince(asked);
             if (!TCHttpTool::succeeded(reply)) {
                 MessageRequest::showRefusal(reply);
                 return;

@@ -5,7 +5,8 @@
 // right. A floating button opens the user search. The list is kept in the chat store for the
 // signed-in account and replaced at each successful load; it loads again when it is next shown
 // after a screen set DataManager's isFriendListReload, which the server's answer clears (a
-// success or a refusal); a load that fails on the way keeps it, to be tried again.
+// success or a refusal) unless it was set again while the request was out; a load that fails
+// on the way keeps it, to be tried again.
 
 #include <memory>
 #include <string>

@@ -2,31 +2,43 @@
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/CustomImageMessage.h"
-#include "Classes/Message/PeerMediaDownload.h"
 
 std::shared_ptr<IncomingMessageQueue> IncomingMessageQueue::shared() {
     return DataManager::sharedManager().incomingMessages;
 }
 
-void IncomingMessageQueue::push(const im::Message& message, Handler handler) {
-    waiting_.push_back({message, std::move(handler)});
-    pump();
+std::string IncomingMessageQueue::lineOf(const im::Message& message) {
+    return message.conversationType == im::ConversationType::Private ? message.senderUserId : message.targetId;
 }
 
-void IncomingMessageQueue::pump() {
-    while (!fetching_ && !waiting_.empty()) {
-        auto next = std::make_shared<Waiting>(std::move(waiting_.front()));
-        waiting_.pop_front();
-        const im::Message& message = next->message;
-        auto image = std::dynamic_pointer_cast<CustomImageMessage>(message.content);
-        bool storesPicture = image && (message.conversationType == im::ConversationType::Private ||
-                                       message.conversationType == im::ConversationType::Group);
-        fetching_ = storesPicture &&
-                    PeerMediaDownload::picture(image->imageUriSmall, [self = shared_from_this(), next](std::string bytes) {
-                        self->fetching_ = false;
-                        next->handler(next->message, bytes);
-                        self->pump();
-                    });
-        if (!fetching_) next->handler(message, {});
+void IncomingMessageQueue::push(const im::Message& message, Handler handler) {
+    const std::string line = lineOf(message);
+    auto waiting = std::make_shared<Waiting>(Waiting{message, std::move(handler)});
+    lines_[line].push_back(waiting);
+
+    auto image = std::dynamic_pointer_cast<CustomImageMessage>(message.content);
+    const bool storesPicture = image && (message.conversationType == im::ConversationType::Private ||
+                                         message.conversationType == im::ConversationType::Group);
+    const bool fetching =
+        storesPicture && PeerMediaDownload::picture(
+                             image->imageUriSmall, pictureTimeoutSeconds,
+                             [self = shared_from_this(), waiting, line](std::string bytes) {
+                                 waiting->imageBytes = std::move(bytes);
+                                 waiting->ready = true;
+                                 self->handOver(line);
+                             });
+    if (!fetching) waiting->ready = true;
+    handOver(line);
+}
+
+void IncomingMessageQueue::handOver(const std::string& line) {
+    // The line is looked up again after each handler: a handler may push, and a nested hand-over
+    // may empty and drop the line.
+    for (auto found = lines_.find(line); found != lines_.end() && found->second.front()->ready;
+         found = lines_.find(line)) {
+        auto next = found->second.front();
+        found->second.pop_front();
+        if (found->second.empty()) lines_.erase(found);
+        next->handler(next->message, next->imageBytes);
     }
 }

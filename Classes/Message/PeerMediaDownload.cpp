@@ -5,11 +5,12 @@
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Net/HttpClient.h"
 
-bool PeerMediaDownload::picture(const std::string& relativePath, std::function<void(std::string bytes)> completion) {
+bool PeerMediaDownload::picture(const std::string& relativePath, double timeoutSeconds,
+                                std::function<void(std::string bytes)> completion) {
     std::string address = DataManager::sharedManager().imageAddress(relativePath);
     if (address.empty()) return false;
     net::RequestOptions options;
-    options.timeoutSeconds = kTimeoutSeconds;
+    options.timeoutSeconds = timeoutSeconds;
     options.maxBodyBytes = kMaxPictureBytes;  // the transfer stops as soon as it goes over
     net::HttpClient::shared().get(
         address, {},

@@ -10,13 +10,14 @@
 
 class PeerMediaDownload {
 public:
-    static constexpr double kTimeoutSeconds = 15;
+    static constexpr double kTimeoutSeconds = 15;  // the app's; a test may give a shorter one
     // A chat picture is a phone photo made small; anything larger is not one.
     static constexpr size_t kMaxPictureBytes = 4u << 20;
 
     // Starts the download of the picture at `relativePath` on the image host; `completion`
     // runs on the main loop with the bytes, or with nothing when the download failed, timed
-    // out, answered an error status or went over the cap. Answers false, and never calls
-    // `completion`, when the path is refused (empty, or it would leave the host).
-    static bool picture(const std::string& relativePath, std::function<void(std::string bytes)> completion);
+    // out after `timeoutSeconds`, answered an error status or went over the cap. Answers false,
+    // and never calls `completion`, when the path is refused (empty, or it would leave the host).
+    static bool picture(const std::string& relativePath, double timeoutSeconds,
+                        std::function<void(std::string bytes)> completion);
 };

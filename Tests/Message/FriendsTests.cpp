@@ -10,6 +10,7 @@
 #include "Classes/Message/MessageInfoController.h"
 #include "Classes/Message/NewFriendViewController.h"
 #include "Classes/Message/SearchFriendsViewController.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Messaging/Client.h"
 #include "Tests/Message/MessagesTabSupport.h"
 
@@ -162,6 +163,31 @@ TEST_F(FriendsFixture, TheReloadFlagIsClearedByTheServersAnswer) {
     EXPECT_EQ(sectionNames(*list), (std::vector<std::vector<std::string>>{{"静静老师"}}));
     showAgain();
     EXPECT_EQ(app.server.count("queryMyFollowList"), 4);
+}
+
+// A friendship that changes while the list is on its way is not in the answer: the list loads
+// again the next time it is shown.
+TEST_F(FriendsFixture, AChangeWhileTheListIsOnItsWayReloadsItAtTheNextShowing) {
+    auto list = openFriends(named({"丽丽老师"}));
+    app.server.reply("queryMyFollowList",
+                     support::ScriptedReply::json(ok(named({"丽丽老师", "芳芳老师"}))).delayed(0.5));
+    // Another screen changes a friendship as soon as the server has the request.
+    app.server.setRequestObserver([](const support::RecordedRequest& request) {
+        if (request.endpoint == "queryMyFollowList")
+            fnd::RunLoop::main().post([] { DataManager::sharedManager().isFriendListReload = true; });
+    });
+    DataManager::sharedManager().isFriendListReload = true;
+    showAgain();
+    EXPECT_EQ(app.server.count("queryMyFollowList"), 2);
+    EXPECT_EQ(sectionNames(*list), (std::vector<std::vector<std::string>>{{"芳芳老师"}, {"丽丽老师"}}));
+    EXPECT_TRUE(DataManager::sharedManager().isFriendListReload) << "the answer came before the change";
+
+    app.server.setRequestObserver(nullptr);
+    app.server.reply("queryMyFollowList", ok(named({"静静老师"})));
+    showAgain();
+    EXPECT_EQ(app.server.count("queryMyFollowList"), 3);
+    EXPECT_EQ(sectionNames(*list), (std::vector<std::vector<std::string>>{{"静静老师"}}));
+    EXPECT_FALSE(DataManager::sharedManager().isFriendListReload);
 }
 
 TEST_F(FriendsFixture, TheCardOffersWhatFitsTheRelation) {

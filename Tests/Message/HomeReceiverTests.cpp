@@ -4,9 +4,11 @@
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/HomeMessageReceiver.h"
+#include "Classes/Message/IncomingMessageQueue.h"
 #include "Classes/Message/PeerMediaDownload.h"
 #include "Classes/Message/ReceivedMessageRow.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Messaging/Client.h"
 #include "Platform/Store/Key.h"
 #include "Platform/UI/Application.h"
@@ -14,6 +16,18 @@
 #include "Tests/Support/App/AppHarness.h"
 
 using chattest::ReceiverFixture;
+
+namespace {
+
+// A conversation's stored rows without its time separators: a text by its content, other kinds by their type.
+std::vector<std::string> messageKinds(const std::vector<std::shared_ptr<MessageModel>>& rows) {
+    std::vector<std::string> kinds;
+    for (const auto& row : rows)
+        if (row->messageType() != "time") kinds.push_back(row->messageType() == "0" ? row->content() : row->messageType());
+    return kinds;
+}
+
+}  // namespace
 
 TEST_F(ReceiverFixture, PrivateTextBecomesRowsOneNoticeAndTheNotification) {
     app.broker->sendPrivate("u7", "u100", "VK:TxtMsg",
@@ -163,6 +177,44 @@ TEST_F(ReceiverFixture, PictureOfAnImageMessageIsFetchedOnlyFromTheImageHostWith
     }
     EXPECT_EQ(app.server.count("/pics/ok.png"), 1);
     EXPECT_EQ(app.server.count("/pics/huge.png"), 1);
+}
+
+// Pictures whose image host takes the request and never answers hold back only the later
+// messages of their own conversation (a private one by its sender, a group by the group), and
+// all of them together for one download time-out, as each is fetched from the moment it
+// arrives; they are stored without their pictures.
+TEST_F(ReceiverFixture, StuckPicturesHoldOnlyTheirOwnConversationForOneTimeOut) {
+    IncomingMessageQueue::shared()->pictureTimeoutSeconds = 2;
+    const char* stuck[] = {"/pics/stuck1.png", "/pics/stuck2.png", "/pics/stuck3.png"};
+    for (const char* path : stuck) app.server.reply(path, support::ScriptedReply::status(200).delayed(600));
+    // The main loop hears of each request the server gets.
+    app.server.setRequestObserver([](const support::RecordedRequest&) { fnd::RunLoop::main().post([] {}); });
+    app.broker->setGroups("u100", {"g9"});
+    app.broker->flush();
+    app.runUntil([] { return false; }, 0.5);  // the client follows its group list
+
+    auto picture = [](const char* path) { return nlohmann::json{{"imageUriSmall", path}}.dump(); };
+    app.broker->sendPrivate("u7", "u100", "VK:ImgMsg", picture(stuck[0]));
+    app.broker->sendPrivate("u7", "u100", "VK:ImgMsg", picture(stuck[1]));
+    app.broker->sendGroup("u8", "g9", "VK:ImgMsg", picture(stuck[2]));
+    app.broker->sendPrivate("u8", "u100", "VK:TxtMsg", R"({"content":"在吗"})");
+    app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", R"({"content":"看到图片了吗"})");
+    app.broker->sendGroup("u9", "g9", "VK:TxtMsg", R"({"content":"开会"})");
+
+    // Waits without running until idle, which would wait for the pictures' downloads too.
+    ASSERT_TRUE(app.runUntil([&] { return announced >= 1; }));
+    EXPECT_EQ(messageKinds(rows("u8")), std::vector<std::string>{"在吗"}) << "stored first";
+    EXPECT_TRUE(rows("u7").empty());
+    EXPECT_TRUE(rows("g9").empty());
+    for (const char* path : stuck) ASSERT_TRUE(app.runUntil([&] { return app.server.count(path) == 1; })) << path;
+    EXPECT_TRUE(rows("u7").empty()) << "every picture is asked for before the first one times out";
+
+    waitForAnnouncements(6);
+    EXPECT_EQ(messageKinds(rows("u7")), (std::vector<std::string>{"1", "1", "看到图片了吗"}));
+    EXPECT_EQ(messageKinds(rows("g9")), (std::vector<std::string>{"1", "开会"}));
+    for (const auto& conversation : {"u7", "g9"})
+        for (const auto& row : rows(conversation))
+            if (row->messageType() == "1") { EXPECT_TRUE(row->imageData().empty()) << row->imageSmallUri(); }
 }
 
 TEST_F(ReceiverFixture, VoiceMessageKeepsItsAudioLengthAndUnplayedState) {
