@@ -1,9 +1,6 @@
 #include "Classes/Notice/FMDataBase.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -37,13 +34,11 @@ Connection& connection() {
     return shared;
 }
 
-// The file is made readable by its owner only before SQLite opens it (its journal takes the
-// same mode).
-void restrictFileMode(const std::string& path) {
-    int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
-    ::chmod(path.c_str(), 0600);
-}
+// Another process holding the file answers "busy" after this wait instead of holding up the
+// main loop; the cache then reads nothing and stores nothing for that one call.
+constexpr std::chrono::milliseconds kBusyWait{100};
+
+void report(const store::StoreError& error) { std::cerr << "notice cache: " << error.what() << std::endl; }
 
 // The columns of "t_status" as the create statement makes them: name, type, not null, key.
 struct Column {
@@ -70,43 +65,71 @@ bool tableFits(store::Database& db) {
     return columns == kColumns;
 }
 
+// The file is made a regular file of ours, owner-only, by the database's open; whatever else
+// stood at its name is moved aside, never followed.
 std::unique_ptr<store::Database> openCache(const std::string& path) {
-    restrictFileMode(path);
     auto opened = std::make_unique<store::Database>(path);
+    opened->setBusyTimeout(kBusyWait);
     if (!tableFits(*opened)) throw store::StoreError("\"t_status\" has another shape", store::kOtherShape);
     opened->exec(kCreateTable);
     return opened;
 }
 
 // A file that cannot serve as the cache (no database, corrupt, another "t_status") is moved
-// aside and a new one started: kept, every later store and read would fail for good.
-std::unique_ptr<store::Database> startAfresh(const std::string& path, const store::StoreError& why) {
-    if (!store::isUnreadableFile(why)) return nullptr;
+// aside whole and a new one started: kept, every later store and read would fail for good.
+std::unique_ptr<store::Database> startAfresh(const std::string& path) {
     const std::string aside = store::moveAside(path);
     if (aside.empty()) return nullptr;
     std::cerr << "notice cache: moved " << path << " to " << aside << " and started a new one" << std::endl;
     try {
         return openCache(path);
     } catch (const store::StoreError& error) {
-        std::cerr << "notice cache: " << error.what() << std::endl;
+        report(error);
         return nullptr;
     }
 }
 
-// The open connection for the current documents folder, or null when it cannot be opened.
+// The open connection for the current documents folder, or null when it cannot be opened now.
+// A failed open is not remembered: the next use tries again (a lock held by another process is
+// gone by then).
 store::Database* database() {
     Connection& held = connection();
     const std::string path = fnd::AppContainer::documentPath(FMDataBase::kFileName);
-    if (held.path == path) return held.database.get();
+    if (held.path == path && held.database) return held.database.get();
     held.path = path;
     held.database.reset();
     try {
         held.database = openCache(path);
     } catch (const store::StoreError& error) {
-        std::cerr << "notice cache: " << error.what() << std::endl;
-        held.database = startAfresh(path, error);
+        report(error);
+        if (store::isUnreadableFile(error)) held.database = startAfresh(path);
     }
     return held.database.get();
+}
+
+// Runs `work` on the connection. A file found damaged by it is moved aside (once) and the work
+// done again in a new cache, so that what was being stored is kept. Answers `otherwise` when
+// there is no connection or the work failed.
+template <typename Result, typename Work>
+Result withCache(Result otherwise, Work work) {
+    store::Database* db = database();
+    if (!db) return otherwise;
+    try {
+        return work(*db);
+    } catch (const store::StoreError& error) {
+        report(error);
+        if (!store::isUnreadableFile(error)) return otherwise;
+    }
+    Connection& held = connection();
+    held.database.reset();  // closed before its file moves
+    held.database = startAfresh(held.path);
+    if (!held.database) return otherwise;
+    try {
+        return work(*held.database);
+    } catch (const store::StoreError& error) {
+        report(error);
+        return otherwise;
+    }
 }
 
 std::vector<BaseModel1> readRows(store::Statement& statement) {
@@ -153,61 +176,62 @@ std::string FMDataBase::cacheAccountKey(int type, int64_t classId) {
 }
 
 void FMDataBase::saveMessage(std::vector<BaseModel1>& messages, int type, int64_t classId) {
-    store::Database* db = database();
-    const std::string account = cacheAccountKey(type, classId);
+    struct Row {
+        std::string dict, key;
+    };
+    std::vector<Row> rows;
     for (BaseModel1& message : messages) {
         // The dictionary is taken before the time key is set on the record.
-        const std::string dict = message.dictionary().dump();
-        const std::string key = rowKey(message);
+        rows.push_back({message.dictionary().dump(), rowKey(message)});
         message.dcmCreateTime = timeKey(textOf(message.cmCreateTime));
-        if (!db) continue;
-        try {
-            db->cached("delete from t_status where access_token = ? and idstr = ?").bindText(1, account).bindText(2, key).run();
-            db->cached("insert into t_status (dict,access_token,idstr) values(?,?,?)")
-                .bindBlob(1, dict.data(), dict.size())
-                .bindText(2, account)
-                .bindText(3, key)
-                .run();
-        } catch (const store::StoreError& error) {
-            std::cerr << "notice cache: " << error.what() << std::endl;
-        }
     }
+    const std::string account = cacheAccountKey(type, classId);
+    withCache(false, [&](store::Database& db) {
+        for (const Row& row : rows) {
+            try {
+                db.cached("delete from t_status where access_token = ? and idstr = ?").bindText(1, account).bindText(2, row.key).run();
+                db.cached("insert into t_status (dict,access_token,idstr) values(?,?,?)")
+                    .bindBlob(1, row.dict.data(), row.dict.size())
+                    .bindText(2, account)
+                    .bindText(3, row.key)
+                    .run();
+            } catch (const store::StoreError& error) {
+                // A damaged file stops the whole list: it is stored again in the new cache.
+                if (store::isUnreadableFile(error)) throw;
+                report(error);
+            }
+        }
+        return true;
+    });
 }
 
 std::vector<BaseModel1> FMDataBase::MessageWithParameter(const TCMessageParam& param, int type, int64_t classId) {
-    store::Database* db = database();
-    if (!db) return {};
     const std::string account = cacheAccountKey(type, classId);
-    try {
+    return withCache(std::vector<BaseModel1>{}, [&](store::Database& db) {
         if (param.since_id) {
-            auto& statement = db->cached(
+            auto& statement = db.cached(
                 "select dict from t_status where access_token = ? and idstr > ? order by idstr desc limit 10");
             statement.bindText(1, account).bindText(2, *param.since_id);
             return readRows(statement);
         }
         if (param.max_id) {
-            auto& statement = db->cached(
+            auto& statement = db.cached(
                 "select dict from t_status where access_token = ? and idstr < ? order by idstr desc limit 10");
             statement.bindText(1, account).bindText(2, *param.max_id);
             return readRows(statement);
         }
-        auto& statement = db->cached("select dict from t_status where access_token = ? order by idstr desc limit 10");
+        auto& statement = db.cached("select dict from t_status where access_token = ? order by idstr desc limit 10");
         statement.bindText(1, account);
         return readRows(statement);
-    } catch (const store::StoreError& error) {
-        std::cerr << "notice cache: " << error.what() << std::endl;
-        return {};
-    }
+    });
 }
 
 void FMDataBase::deleteAllwithtype(int type, int64_t classId) {
-    store::Database* db = database();
-    if (!db) return;
-    try {
-        db->cached("delete from t_status where access_token = ?").bindText(1, cacheAccountKey(type, classId)).run();
-    } catch (const store::StoreError& error) {
-        std::cerr << "notice cache: " << error.what() << std::endl;
-    }
+    const std::string account = cacheAccountKey(type, classId);
+    withCache(false, [&](store::Database& db) {
+        db.cached("delete from t_status where access_token = ?").bindText(1, account).run();
+        return true;
+    });
 }
 
 void FMDataBase::close() {
@@ -216,16 +240,10 @@ void FMDataBase::close() {
 }
 
 bool FMDataBase::deleteAType(int type, int64_t classId, const BaseModel1& message) {
-    store::Database* db = database();
-    if (!db) return true;
-    try {
-        db->cached("delete from t_status where access_token = ? and idstr = ?")
-            .bindText(1, cacheAccountKey(type, classId))
-            .bindText(2, rowKey(message))
-            .run();
+    const std::string account = cacheAccountKey(type, classId);
+    const bool failed = withCache(true, [&](store::Database& db) {
+        db.cached("delete from t_status where access_token = ? and idstr = ?").bindText(1, account).bindText(2, rowKey(message)).run();
         return false;
-    } catch (const store::StoreError& error) {
-        std::cerr << "notice cache: " << error.what() << std::endl;
-        return true;
-    }
+    });
+    return failed;
 }

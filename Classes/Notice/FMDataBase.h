@@ -9,10 +9,14 @@
 // when paging and deleting.
 //
 // One connection per process, opened at the first use (again when the documents folder
-// changes, as between test cases); the file is readable by its owner only. A file that is no
-// database, is corrupt or holds a "t_status" of another shape is moved aside
-// ("tuchuan.sqlite.unreadable-1") and a new cache started. When the file cannot be opened at
-// all every read is empty, stores are lost and a deletion reports failure. Main loop only.
+// changes, as between test cases); the file is a regular file of ours, readable by its owner
+// only, and whatever else stands at its name (a link, a folder, another's file) is moved aside,
+// never followed. A file that is no database, is corrupt or holds a "t_status" of another shape,
+// found so at the open or by any later read, store or deletion, is moved aside whole
+// ("tuchuan.sqlite.unreadable-1") and a new cache started; the records being stored go into the
+// new one. While the file cannot be opened (held by another process, say) every read is empty,
+// stores are lost and a deletion reports failure; the next use tries the open again. A file
+// held by another process is waited for only briefly. Main loop only.
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,9 @@
 #include "Platform/Store/Database.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Platform/Store/StoreError.h"
+#include "Platform/Store/UnreadableFile.h"
 
 namespace store {
 
@@ -24,24 +22,17 @@ bool isFilePath(const std::string& path) {
     return !path.empty() && path != ":memory:" && path.compare(0, 5, "file:") != 0;
 }
 
-// Narrows a file of ours to owner-only; with `create`, makes it first (empty) when missing.
-void makeOwnerOnly(const std::string& path, bool create) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0600)
-        ::fchmod(fd, 0600);
-    ::close(fd);
-}
-
 }  // namespace
 
 Database::Database(const std::string& path, OpenMode mode) : path_(path) {
     // A store holds people's names and messages. SQLite gives its journals (-wal, -shm) the
-    // mode of the file, so the file is made owner-only before SQLite first opens it.
+    // mode of the file, so the file is made owner-only before SQLite first opens it; SQLite
+    // would follow a link standing at any of these names, so such a thing is moved aside.
     if (isFilePath(path) && mode != OpenMode::ReadOnly) {
-        makeOwnerOnly(path, mode == OpenMode::ReadWriteCreate);
-        for (const char* journal : {"-wal", "-shm", "-journal"}) makeOwnerOnly(path + journal, false);
+        if (!makeOwnFile(path, mode == OpenMode::ReadWriteCreate))
+            throw StoreError("cannot open " + path + ": no file of ours can stand there",
+                             SQLITE_CANTOPEN);
+        for (const char* journal : {"-wal", "-shm", "-journal"}) makeOwnFile(path + journal, false);
     }
     int code = sqlite3_open_v2(path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {

@@ -1,7 +1,8 @@
 #pragma once
-// A database file that cannot serve its store (not a database, corrupt, or of another shape)
-// is moved aside, never deleted, so that a new file can take its place and nothing it held is
-// destroyed.
+// The files under a store: what stands at a store's path is either a regular file of ours,
+// owner-only, or it is moved aside whole (never followed, never deleted) so that a new file can
+// take its place and nothing it held is destroyed. A database file that cannot serve its store
+// (not a database, corrupt, or of another shape) is moved aside the same way.
 
 #include <string>
 
@@ -17,9 +18,16 @@ constexpr int kOtherShape = -1;
 // kOtherShape.
 bool isUnreadableFile(const StoreError& error);
 
-// Renames the closed file at `path`, and its journal files with it, to
-// "<path>.unreadable-<n>" with the first free n. Answers the new path, or "" when the file
-// could not be renamed (it is then left where it was).
+// Makes `path` a regular file of this user, readable by its owner only, without following a
+// link there: a link, a folder, a special file, another user's file or a file with a second
+// name elsewhere is moved aside first; with `create` a missing file is made, empty. Answers
+// false when the path could not be made so (nothing was then followed or changed).
+bool makeOwnFile(const std::string& path, bool create);
+
+// Renames what stands at `path` (a closed file, or anything makeOwnFile refuses), and its
+// journal files with it, to "<path>.unreadable-<n>" with the first n at which nothing stands,
+// never replacing anything. Answers the new path, or "" when it could not be renamed (it is
+// then left where it was).
 std::string moveAside(const std::string& path);
 
 }  // namespace store

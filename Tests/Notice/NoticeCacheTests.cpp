@@ -1,14 +1,17 @@
 // The notice cache "tuchuan.sqlite": time keys, rows kept apart by account, type and class,
-// paging and deleting by time and message id, the file's mode, an unusable file moved aside and
-// a file that cannot be opened.
+// paging and deleting by time and message id, the file's mode, what stands at the file's name,
+// an unusable or damaged file moved aside and an open tried again after it failed.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 
 #include "Classes/Notice/FMDataBase.h"
 #include "Platform/Foundation/TimeZone.h"
@@ -169,12 +172,221 @@ TEST_F(NoticeCache, AnUnusableFileIsMovedAsideAndANewCacheStarted) {
     }
 }
 
-TEST_F(NoticeCache, AFileThatCannotBeOpenedLosesStoresQuietly) {
-    std::filesystem::create_directories(app.documentPath("tuchuan.sqlite"));
-    save({notices::message("1", "2016-03-05 08:00:00")});
-    EXPECT_TRUE(newest().empty());
-    auto messages = rows({notices::message("1", "2016-03-05 08:00:00")});
-    EXPECT_TRUE(FMDataBase::deleteAType(2, 12, messages[0]));
+// What stands in a folder, every entry by its path below it, described without following
+// links: kind, mode, and a file's bytes or a link's target.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        struct stat info {};
+        ::lstat(it->path().c_str(), &info);
+        std::string described = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " ";
+        if (S_ISLNK(info.st_mode)) described += "-> " + fs::read_symlink(it->path()).string();
+        if (S_ISREG(info.st_mode)) {
+            std::ifstream file(it->path(), std::ios::binary);
+            described += std::string(std::istreambuf_iterator<char>(file), {});
+        }
+        entries[fs::relative(it->path(), root).string()] = described;
+    }
+    return entries;
+}
+
+// The entries at `from` and below it, moved to `to`.
+std::map<std::string, std::string> movedTo(std::map<std::string, std::string> entries, const std::string& from,
+                                           const std::string& to) {
+    std::map<std::string, std::string> moved;
+    for (auto& [path, described] : entries) {
+        if (path == from || path.rfind(from + "/", 0) == 0)
+            moved[to + path.substr(from.size())] = described;
+        else
+            moved[path] = described;
+    }
+    return moved;
+}
+
+TEST_F(NoticeCache, WhatStandsAtTheFileIsMovedAsideNeverFollowed) {
+    namespace fs = std::filesystem;
+    const std::string path = app.documentPath("tuchuan.sqlite");
+    const fs::path outside = app.containerPath().parent_path() / ("outside-" + app.containerPath().filename().string());
+    const std::string outsideFile = (outside / "letter.txt").string();
+    auto notADatabase = [&] {
+        std::ofstream(path) << "no database, only text";
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+        const char* movedTo;            // where the thing at the path is found afterwards; "" when it stays
+        std::vector<std::string> read;  // the cache's newest rows afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file outside", [&] { fs::create_symlink(outsideFile, path); }, "unreadable-1", {"1"}},
+        {"a dangling link", [&] { fs::create_symlink(outside / "missing.sqlite", path); }, "unreadable-1", {"1"}},
+        {"a second name of a file outside", [&] { fs::create_hard_link(outsideFile, path); }, "unreadable-1", {"1"}},
+        {"a folder",
+         [&] {
+             fs::create_directories(fs::path(path) / "inside");
+             std::ofstream(fs::path(path) / "inside" / "note") << "kept";
+         },
+         "unreadable-1",
+         {"1"}},
+        {"another user's file",
+         [&] {
+             notADatabase();
+             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+         },
+         "unreadable-1",
+         {"1"}},
+        {"our cache with mode 000",
+         [&] {
+             save({notices::message("0", "2016-03-05 07:00:00")});
+             FMDataBase::close();
+             fs::permissions(path, fs::perms::none);
+         },
+         "",
+         {"1", "0"}},
+        {"a file at \"-1\"",
+         [&] {
+             notADatabase();
+             std::ofstream(path + ".unreadable-1") << "moved aside before";
+         },
+         "unreadable-2",
+         {"1"}},
+        {"a dangling link at \"-1\"",
+         [&] {
+             fs::create_symlink(outsideFile, path);
+             fs::create_symlink(outside / "missing.sqlite", path + ".unreadable-1");
+         },
+         "unreadable-2",
+         {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FMDataBase::close();
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) fs::remove_all(entry.path());
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+        std::ofstream(outsideFile) << "a file of somebody else's";
+        c.place();
+        const auto containerBefore = snapshot(app.containerPath());
+        const auto outsideBefore = snapshot(outside);
+
+        save({notices::message("1", "2016-03-05 08:00:00")});
+        EXPECT_EQ(newest(), c.read);
+
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        EXPECT_EQ(snapshot(outside), outsideBefore) << "nothing outside the container changes";
+        // Inside: the new cache, and what stood at its name moved aside as it was.
+        const std::string file = "Documents/tuchuan.sqlite";
+        auto expected = containerBefore;
+        expected.erase(file);
+        if (*c.movedTo) expected = movedTo(containerBefore, file, file + "." + c.movedTo);
+        auto after = snapshot(app.containerPath());
+        after.erase(file);
+        after.erase(file + "-journal");
+        EXPECT_EQ(after, expected);
+    }
+    fs::remove_all(outside);
+}
+
+TEST_F(NoticeCache, AFileDamagedAfterItOpenedIsMovedAsideOnceAndANewCacheStarted) {
+    const std::string path = app.documentPath("tuchuan.sqlite");
+    const std::string aside = path + ".unreadable-1";
+    struct Case {
+        const char* use;
+        std::function<void()> run;
+        std::vector<std::string> kept;  // the rows of the new cache
+    };
+    auto saved = rows({notices::message("1", "2016-03-05 08:00:00")});
+    const std::vector<Case> cases = {
+        {"a store", [&] { save({notices::message("1", "2016-03-05 08:00:00")}); }, {"1"}},
+        {"a read", [&] { EXPECT_TRUE(newest().empty()); }, {}},
+        {"a deletion", [&] { EXPECT_FALSE(FMDataBase::deleteAType(2, 12, saved[0])); }, {}},
+        {"a deletion of all", [&] { FMDataBase::deleteAllwithtype(2, 12); }, {}},
+    };
+    // A full cache, then one of its pages overwritten.
+    std::vector<nlohmann::json> filled;
+    for (int i = 0; i < 60; ++i)
+        filled.push_back(notices::message(std::to_string(1000 + i), "2016-03-04 08:00:00", 100, 0, nlohmann::json::array(),
+                                          std::string(1000, 'x')));
+    save(filled);
+    FMDataBase::close();
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096 * 4);
+        file << std::string(4096, '\xff');
+    }
+    std::ifstream damagedFile(path, std::ios::binary);
+    const std::string damaged{std::istreambuf_iterator<char>(damagedFile), {}};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        FMDataBase::close();
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+            std::filesystem::remove_all(entry.path());
+        std::ofstream(path, std::ios::binary) << damaged;
+
+        c.run();
+        save({notices::message("2", "2016-03-05 09:00:00")});
+        auto kept = c.kept;
+        kept.insert(kept.begin(), "2");
+        EXPECT_EQ(newest(), kept);
+        ASSERT_TRUE(std::filesystem::exists(aside));
+        std::ifstream asideFile(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(asideFile), {}), damaged) << "kept byte for byte";
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2")) << "moved aside once";
+        FMDataBase::close();  // as after a restart
+        EXPECT_EQ(newest(), kept);
+    }
+}
+
+TEST_F(NoticeCache, AFailedOpenIsTriedAgainAtTheNextUse) {
+    namespace fs = std::filesystem;
+    const std::string path = app.documentPath("tuchuan.sqlite");
+    const fs::path documents = fs::path(path).parent_path();
+    std::unique_ptr<store::Database> other;
+    struct Case {
+        const char* what;
+        std::function<void()> fail, mend;
+    };
+    const std::vector<Case> cases = {
+        {"a lock held by another process",
+         [&] {
+             other = std::make_unique<store::Database>(path);
+             other->exec("begin exclusive");
+         },
+         [&] { other.reset(); }},
+        {"no documents folder",
+         [&] {
+             fs::remove_all(documents);
+             std::ofstream(documents) << "a file";
+         },
+         [&] {
+             fs::remove(documents);
+             fs::create_directories(documents);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FMDataBase::close();
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        c.fail();
+        // The first use finds the file unusable: stores are lost quietly, reads are empty and a
+        // deletion reports failure.
+        save({notices::message("1", "2016-03-05 08:00:00")});
+        EXPECT_TRUE(newest().empty());
+        auto messages = rows({notices::message("1", "2016-03-05 08:00:00")});
+        EXPECT_TRUE(FMDataBase::deleteAType(2, 12, messages[0]));
+
+        c.mend();
+        save({notices::message("2", "2016-03-05 09:00:00")});
+        EXPECT_EQ(newest(), std::vector<std::string>{"2"});
+        EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
 #include "Platform/Store/Database.h"
 #include "Platform/Store/StoreError.h"
 #include "Platform/Store/Transaction.h"
@@ -106,6 +112,50 @@ TEST_F(DatabaseTest, ErrorsCarrySqliteMessage) {
     insert.bindNull(1);
     EXPECT_THROW(insert.run(), StoreError);
     EXPECT_THROW(Database(folder.file("missing/folder/x.sqlite")), StoreError);
+}
+
+TEST(DatabaseFile, WhatStandsAtItsNamesIsMovedAsideNeverFollowed) {
+    namespace fs = std::filesystem;
+    TempFolder folder, outside;
+    const std::string path = folder.file("store.sqlite");
+    const std::string letter = outside.file("letter.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+        std::string movedTo;  // where what stood there is found afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a link to a file outside", [&] { fs::create_symlink(letter, path); }, path + ".unreadable-1"},
+        {"a dangling link", [&] { fs::create_symlink(outside.file("missing"), path); }, path + ".unreadable-1"},
+        {"a folder", [&] { fs::create_directory(path); }, path + ".unreadable-1"},
+        {"a link at its journal's name", [&] { fs::create_symlink(letter, path + "-journal"); },
+         path + "-journal.unreadable-1"},
+        {"a dangling link at \"-1\"",
+         [&] {
+             fs::create_symlink(letter, path);
+             fs::create_symlink(outside.file("missing"), path + ".unreadable-1");
+         },
+         path + ".unreadable-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(outside.path())) fs::remove_all(entry.path());
+        std::ofstream(letter) << "somebody else's";
+        c.place();
+        {
+            Database db(path);
+            db.exec("CREATE TABLE t (name TEXT)");
+            db.prepare("INSERT INTO t (name) VALUES (?)").bindText(1, "kept").run();
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_NE(fs::symlink_status(c.movedTo).type(), fs::file_type::not_found) << "moved aside";
+        std::ifstream read(letter);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(read), {}), "somebody else's");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1)
+            << "nothing made outside";
+    }
 }
 
 }  // namespace
