@@ -107,13 +107,7 @@ void PersistentStore::openAndMigrate() {
 
     Transaction transaction(*db_);
     db_->exec("CREATE TABLE IF NOT EXISTS Z_METADATA (name TEXT PRIMARY KEY, value)");
-    auto& read = db_->cached("SELECT value FROM Z_METADATA WHERE name = ?");
-    read.bindText(1, "model");
-    std::string storedModel = read.step() ? read.columnText(0) : "";
-    read.reset();
-    read.bindText(1, "version");
-    int64_t storedVersion = read.step() ? read.columnInt64(0) : 0;
-    read.reset();
+    auto [storedModel, storedVersion] = storedModelAndVersion();
     if (!storedModel.empty() && storedModel != model_->name())
         throw StoreError("the file holds the model " + storedModel + ", not " + model_->name(), kOtherShape);
     if (storedVersion > model_->version())
@@ -134,6 +128,17 @@ void PersistentStore::openAndMigrate() {
     transaction.commit();
 }
 
+std::pair<std::string, int64_t> PersistentStore::storedModelAndVersion() {
+    auto& read = db_->cached("SELECT value FROM Z_METADATA WHERE name = ?");
+    read.bindText(1, "model");
+    std::string model = read.step() ? read.columnText(0) : "";
+    read.reset();
+    read.bindText(1, "version");
+    int64_t version = read.step() ? read.columnInt64(0) : 0;
+    read.reset();
+    return {model, version};
+}
+
 bool PersistentStore::isUpToDate() {
     auto& named = db_->cached("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?");
     auto exists = [&](const char* type, const std::string& name) {
@@ -144,13 +149,7 @@ bool PersistentStore::isUpToDate() {
         return found;
     };
     if (!exists("table", "Z_METADATA")) return false;
-    auto& read = db_->cached("SELECT value FROM Z_METADATA WHERE name = ?");
-    read.bindText(1, "model");
-    std::string storedModel = read.step() ? read.columnText(0) : "";
-    read.reset();
-    read.bindText(1, "version");
-    int64_t storedVersion = read.step() ? read.columnInt64(0) : 0;
-    read.reset();
+    auto [storedModel, storedVersion] = storedModelAndVersion();
     if (storedModel != model_->name() || storedVersion != model_->version()) return false;
     for (const auto& entity : model_->entities()) {
         std::vector<std::string> existing = columnsOf(entity);

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Store/Database.h"
@@ -67,6 +68,8 @@ private:
     // Whether the file holds the model as it is: its name and version, every table, column
     // and index.
     bool isUpToDate();
+    // The model's name and version as Z_METADATA holds them ("" and 0 when missing).
+    std::pair<std::string, int64_t> storedModelAndVersion();
     std::vector<std::string> columnsOf(const EntityDescription& entity);
     static std::string indexName(const EntityDescription& entity, const IndexDescription& index);
 

@@ -590,4 +590,43 @@ TEST_F(ObjectStoreTest, DamageFoundAfterOpeningMovesTheFileAsideOnce) {
     }
 }
 
+// Opening a store already at its model only reads the file: another connection holding it
+// does not hold up the start. A store to be migrated needs the file and waits no longer.
+TEST_F(ObjectStoreTest, AStoreAtItsModelOpensWhileAnotherConnectionHoldsTheFile) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Model> model;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"at its model", modelVersion1(), true},
+        {"to be migrated", modelVersion2(), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder caseFolder;
+        path = caseFolder.file("CoreDataPractice.sqlite");
+        {
+            auto context = openContext();
+            add(*context, "ann", "c1", 1, "saved");
+            context->save();
+            store.reset();
+        }
+        Database other(path);
+        other.exec("BEGIN IMMEDIATE");
+        std::unique_ptr<Context> context;
+        try {
+            context = openContext(test.model);
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.sqliteCode(), SQLITE_BUSY) << error.what();
+        }
+        other.exec("COMMIT");
+        EXPECT_EQ(context != nullptr, test.opens);
+        if (context) EXPECT_EQ(contents(context->fetch<ChatLine>({"ChatLine"})), std::vector<std::string>{"saved"});
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-1"));
+        context.reset();
+        store.reset();
+    }
+}
+
 }  // namespace
