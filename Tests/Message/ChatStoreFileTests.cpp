@@ -167,7 +167,7 @@ TEST(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFile
     app.runUntilIdle();
     testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(storetest::readBytes(path + ".unreadable-1"), damaged) << "the old file is kept byte for byte";
+    EXPECT_TRUE(storetest::readBytes(path + ".unreadable-1") == damaged) << "the old file is kept byte for byte";
     EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2"));
     store::Context reopened(store::PersistentStore::open(path, MarvettoModel::model()));
     auto rows = reopened.fetch<MessageModel>({MessageModel::kEntityName, Key("extra") == "u7",

@@ -575,7 +575,7 @@ TEST_F(ObjectStoreTest, DamageFoundAfterOpeningMovesTheFileAsideOnce) {
         testing::internal::GetCapturedStderr();
 
         EXPECT_EQ(store->movedAsidePath(), path + ".unreadable-1");
-        EXPECT_EQ(storetest::readBytes(path + ".unreadable-1"), damaged) << "kept byte for byte";
+        EXPECT_TRUE(storetest::readBytes(path + ".unreadable-1") == damaged) << "kept byte for byte";
         EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2"));
         EXPECT_EQ(oldest[1]->managedObjectContext(), nullptr);
         oldest[1]->setContent("an old object changed later");
