@@ -5,12 +5,14 @@
 //
 // Opening brings the file up to the model (lightweight migration): missing tables are
 // created, attributes the file lacks are added as columns and the rows already stored get
-// the attribute's default value, declared indices are created; all in one transaction.
+// the attribute's default value, declared indices are created; all in one transaction. A
+// file already at the model is only read, so another program holding it does not stop the
+// opening.
 // A file that is not a database, is corrupt, or was written by another model or a newer
 // version is moved aside (renamed "<file>.unreadable-<n>", UnreadableFile.h) with a message on
 // stderr, and a new store is created in its place; when it cannot be moved, the error is
-// thrown. Other failures (no such folder, the file is locked) are thrown as StoreError and
-// leave the file alone.
+// thrown. Other failures (no such folder, a file to migrate that another program holds) are
+// thrown as StoreError and leave the file alone.
 //
 // Every statement runs on the main loop, so none waits long for a file another connection
 // holds: after kBusyWait it fails as busy (SQLITE_BUSY) and the caller tries again later.
