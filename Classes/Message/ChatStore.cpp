@@ -25,7 +25,7 @@ ChatStore::ChatStore(std::shared_ptr<store::Context> context, std::string ownerK
 bool ChatStore::save() {
     if (!context_) return false;
     try {
-        context_->save();
+        if (!context_->saveWhenFree()) std::fprintf(stderr, "chat store busy: the changes wait and are saved once it is free\n");
         return true;
     } catch (const store::StoreError& error) {
         std::fprintf(stderr, "chat store not saved: %s\n", error.what());
@@ -42,8 +42,11 @@ std::vector<std::shared_ptr<T>> ChatStore::fetch(const store::FetchRequest& requ
 template <class T>
 std::optional<std::vector<std::shared_ptr<T>>> ChatStore::tryFetch(const store::FetchRequest& request) {
     if (!context_) return std::nullopt;
+    // Rows made but not yet written (a save waiting for a busy file) count as stored.
+    store::FetchRequest withPending = request;
+    withPending.includesPendingInserts = true;
     try {
-        return context_->fetch<T>(request);
+        return context_->fetch<T>(withPending);
     } catch (const store::StoreError& error) {
         std::fprintf(stderr, "chat store not read (%s): %s\n", request.entityName.c_str(), error.what());
         return std::nullopt;

@@ -11,8 +11,11 @@
 // called; keep a ChatStore (or its key) to finish work for the account that started it, such
 // as confirming a sent message after the reply.
 //
-// Main loop only, as the context. A failed query gives no rows and a failed save is undone;
-// both leave one line on stderr.
+// Main loop only, as the context. Every query also finds the rows made but not yet written.
+// A save the file is too busy for waits and is done from the main loop once the file is free
+// (it counts as saved); a file found damaged is moved aside and a new one takes the rows. A
+// failed query gives no rows and any other failed save is undone; both leave one line on
+// stderr.
 //
 //   auto chats = ChatStore::current();
 //   auto row = chats.newMessage(conversationId);
@@ -48,7 +51,8 @@ public:
     bool isOpen() const { return context_ != nullptr; }
     const std::string& ownerKey() const { return ownerKey_; }
 
-    // Writes every pending change of the context at once; false (changes undone) on failure.
+    // Writes every pending change of the context at once, or leaves them to be written once a
+    // busy file is free; false (changes undone) on any other failure.
     bool save();
 
     // ---- chat rows -------------------------------------------------------------------------

@@ -1,10 +1,15 @@
 #include "Platform/Store/Context.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <iostream>
+#include <limits>
 #include <optional>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Store/Transaction.h"
+#include "Platform/Store/UnreadableFile.h"
 
 namespace store {
 
@@ -16,6 +21,10 @@ void bindAll(Statement& statement, const std::vector<Value>& values, int first =
     for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
 }
 
+// Another connection holds the file.
+bool isBusyFile(const StoreError& error) {
+    return error.sqliteCode() == SQLITE_BUSY || error.sqliteCode() == SQLITE_LOCKED;
+}
 
 }  // namespace
 
@@ -25,6 +34,7 @@ Context::Context(std::shared_ptr<PersistentStore> store)
       sweepAt_(store_->model().entities().size(), kFirstSweep) {}
 
 Context::~Context() {
+    stopRetrying();
     for (auto& objects : registered_) {
         objects.forEach([](int64_t, std::weak_ptr<ManagedObject>& weak) {
             if (auto object = weak.lock()) object->context_ = nullptr;
@@ -74,6 +84,55 @@ const std::string& Context::selectSql(const FetchRequest& request, const EntityD
 
 std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& request) {
     checkThread();
+    try {
+        if (!request.includesPendingInserts) return fetchSaved(request);
+        FetchRequest fromFirst = request;  // the window is taken once the pending rows are in
+        fromFirst.fetchOffset = 0;
+        fromFirst.fetchLimit = request.fetchLimit > 0 ? request.fetchLimit + request.fetchOffset : 0;
+        auto objects = fetchSaved(fromFirst);
+        addPendingInserts(request, objects);
+        return objects;
+    } catch (const StoreError& error) {
+        if (isUnreadableFile(error)) startOverInNewFile(error);
+        throw;
+    }
+}
+
+void Context::addPendingInserts(const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& objects) {
+    const EntityDescription& entity = model().entity(request.entityName);
+    // Saved rows by their row id; pending ones after all of them, in the order they were made.
+    std::vector<std::pair<std::shared_ptr<ManagedObject>, int64_t>> ordered;
+    for (auto& object : objects) {
+        int64_t rowId = object->rowId_;
+        ordered.emplace_back(std::move(object), rowId);
+    }
+    const int64_t pendingFrom = std::numeric_limits<int64_t>::max() - static_cast<int64_t>(inserted_.size());
+    for (size_t i = 0; i < inserted_.size(); ++i) {
+        const auto& object = inserted_[i];
+        if (object->entity_ == &entity && request.predicate.matches(*object))
+            ordered.emplace_back(object, pendingFrom + static_cast<int64_t>(i));
+    }
+    std::vector<std::pair<int, bool>> keys;  // attribute position (-1: insertion order), ascending
+    for (const auto& sort : request.sortDescriptors)
+        keys.emplace_back(sort.key == SortDescriptor::kInsertionOrderKey ? -1 : entity.attributeIndex(sort.key),
+                          sort.ascending);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const auto& lhs, const auto& rhs) {
+        for (auto [position, ascending] : keys) {
+            int order = position < 0 ? (lhs.second < rhs.second ? -1 : (lhs.second > rhs.second ? 1 : 0))
+                                     : compareAsStored(lhs.first->row_[position], rhs.first->row_[position]);
+            if (order != 0) return ascending ? order < 0 : order > 0;
+        }
+        return false;
+    });
+    objects.clear();
+    auto first = std::min(ordered.size(), static_cast<size_t>(std::max<int64_t>(request.fetchOffset, 0)));
+    for (size_t i = first; i < ordered.size(); ++i) {
+        if (request.fetchLimit > 0 && objects.size() >= static_cast<size_t>(request.fetchLimit)) break;
+        objects.push_back(std::move(ordered[i].first));
+    }
+}
+
+std::vector<std::shared_ptr<ManagedObject>> Context::fetchSaved(const FetchRequest& request) {
     const EntityDescription& entity = model().entity(request.entityName);
     std::vector<Value>& values = bindBuffer_;
     values.clear();
@@ -132,6 +191,15 @@ void Context::sweepIdentityMap(size_t entityIndex) {
 
 int64_t Context::count(const FetchRequest& request) {
     checkThread();
+    try {
+        return countSaved(request);
+    } catch (const StoreError& error) {
+        if (isUnreadableFile(error)) startOverInNewFile(error);
+        throw;
+    }
+}
+
+int64_t Context::countSaved(const FetchRequest& request) {
     const EntityDescription& entity = model().entity(request.entityName);
     std::vector<Value> values;
     std::string where;
@@ -184,7 +252,76 @@ bool Context::hasChanges() const { return !inserted_.empty() || !updated_.empty(
 
 void Context::save() {
     checkThread();
-    if (!hasChanges()) return;
+    if (!hasChanges()) return stopRetrying();
+    try {
+        writeChanges();
+    } catch (const StoreError& error) {
+        if (!isUnreadableFile(error)) throw;
+        startOverInNewFile(error);
+        writeChanges();  // into the new file
+    }
+    stopRetrying();
+}
+
+bool Context::saveWhenFree() {
+    try {
+        save();
+        return true;
+    } catch (const StoreError& error) {
+        if (!isBusyFile(error)) throw;
+        if (!isWaitingForFile())
+            retry_ = fnd::Timer::scheduled(kRetrySeconds, true, [this](fnd::Timer&) { retryPendingSave(); });
+        return false;
+    }
+}
+
+void Context::retryPendingSave() {
+    try {
+        save();
+    } catch (const StoreError& error) {
+        if (isBusyFile(error)) return;  // still held: the next turn tries again
+        std::cerr << "store: pending changes not saved: " << error.what() << "\n";
+        stopRetrying();
+    }
+}
+
+void Context::stopRetrying() {
+    if (retry_) retry_->invalidate();
+    retry_.reset();
+}
+
+void Context::startOverInNewFile(const StoreError& damage) {
+    store_->replaceDamagedFile(damage);
+    std::vector<std::shared_ptr<ManagedObject>> carried;
+    for (auto& object : updated_) {
+        if (object->state_ != ManagedObject::State::Persistent) continue;
+        object->state_ = ManagedObject::State::Inserted;
+        object->rowId_ = 0;
+        object->changed_ = false;
+        object->savedValues_.clear();
+        carried.push_back(object);
+    }
+    for (auto& object : deleted_) {
+        object->context_ = nullptr;
+        object->state_ = ManagedObject::State::Detached;
+    }
+    for (size_t entityIndex = 0; entityIndex < registered_.size(); ++entityIndex) {
+        registered_[entityIndex].forEach([](int64_t, std::weak_ptr<ManagedObject>& weak) {
+            auto object = weak.lock();
+            if (!object || object->state_ == ManagedObject::State::Inserted) return;
+            object->context_ = nullptr;
+            object->state_ = ManagedObject::State::Detached;
+        });
+        registered_[entityIndex] = IdentityMap();
+        sweepAt_[entityIndex] = kFirstSweep;
+    }
+    // The changed objects were made before the pending new ones: written first.
+    inserted_.insert(inserted_.begin(), carried.begin(), carried.end());
+    updated_.clear();
+    deleted_.clear();
+}
+
+void Context::writeChanges() {
     Database& db = store_->database();
     // One statement per entity and kind of change, looked up once per save; every row binds
     // all of its parameters again.

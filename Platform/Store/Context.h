@@ -6,7 +6,15 @@
 // Identity: within one context a row is one object. A fetch that meets a row whose object
 // is still alive returns that same object, with any unsaved changes it carries.
 // Fetches and counts read the store as last saved: unsaved inserts are not found until the
-// save, objects deleted but not yet saved are left out of fetch results (after the limit).
+// save (unless the request includes pending inserts), objects deleted but not yet saved are
+// left out of fetch results (after the limit).
+//
+// A file found damaged by a read or a save (SQLITE_CORRUPT, SQLITE_NOTADB) is moved aside
+// whole and a new store starts in its place (PersistentStore::replaceDamagedFile). Objects read
+// from the old file then leave the context: those with unsaved changes become new objects of
+// the new file (their changes were asked to be kept), the others keep their values but are
+// no longer saved; pending deletions are dropped with the old file. A read that met the damage
+// still fails; a save writes its changes into the new file.
 
 #include <memory>
 #include <string_view>
@@ -52,6 +60,14 @@ public:
     // Writes every insert, change and deletion in one transaction. On failure nothing is
     // written, the changes stay pending and StoreError is thrown.
     void save();
+    // save(), but a file another connection holds (busy, locked) is no failure: the changes
+    // stay pending, and the main loop tries again every kRetrySeconds until they are written
+    // (any save writes them, in the order they were made). Answers whether they were written
+    // now. Other failures are thrown as by save().
+    bool saveWhenFree();
+    static constexpr double kRetrySeconds = 0.5;
+    // Whether changes wait for a busy file.
+    bool isWaitingForFile() const { return retry_ && retry_->isValid(); }
 
     // Forgets every unsaved change: new objects are discarded, changed ones get their saved
     // values back, deleted ones are kept.
@@ -88,6 +104,15 @@ private:
                                  std::vector<Value>& values);
     void sweepIdentityMap(size_t entityIndex);
     void detach(ManagedObject& object);
+    std::vector<std::shared_ptr<ManagedObject>> fetchSaved(const FetchRequest& request);
+    int64_t countSaved(const FetchRequest& request);
+    // Adds the pending inserts the request matches to the saved objects fetched for it (from
+    // its first row on), in the request's order and window.
+    void addPendingInserts(const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& objects);
+    void writeChanges();
+    void startOverInNewFile(const StoreError& damage);
+    void retryPendingSave();
+    void stopRetrying();
 
     std::shared_ptr<PersistentStore> store_;
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
@@ -99,6 +124,7 @@ private:
     // A fetch's SQL and parameter values, kept between fetches for their storage.
     std::string sqlBuffer_;
     std::vector<Value> bindBuffer_;
+    std::shared_ptr<fnd::Timer> retry_;
 };
 
 }  // namespace store

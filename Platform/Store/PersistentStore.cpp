@@ -66,31 +66,48 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
     } catch (const StoreError& error) {
         if (!isUnreadableFile(error)) throw;
         store->db_.reset();
-        store->movedAsidePath_ = moveAside(path);
-        if (store->movedAsidePath_.empty()) throw;
-        std::cerr << "store: cannot open " << path << " (" << error.what() << "); moved it to "
-                  << store->movedAsidePath_ << " and created a new store\n";
-        store->openAndMigrate();
+        store->moveAsideAndStartOver("cannot open", error);
     }
     return store;
 }
 
+void PersistentStore::replaceDamagedFile(const StoreError& damage) {
+    db_.reset();
+    try {
+        moveAsideAndStartOver("found damage in", damage);
+    } catch (...) {
+        if (!db_) {
+            try {
+                openAndMigrate();  // still unmoved: the old file serves what it can
+            } catch (const StoreError&) {
+                db_.reset();
+            }
+        }
+        throw;
+    }
+}
+
+void PersistentStore::moveAsideAndStartOver(const char* what, const StoreError& error) {
+    std::string movedTo = moveAside(path_);
+    if (movedTo.empty()) throw error;
+    movedAsidePath_ = movedTo;
+    std::cerr << "store: " << what << " " << path_ << " (" << error.what() << "); moved it to " << movedTo
+              << " and created a new store\n";
+    openAndMigrate();
+}
+
 void PersistentStore::openAndMigrate() {
     auto db = std::make_unique<Database>(path_);
-    db->setBusyTimeout(std::chrono::seconds(5));
+    db->setBusyTimeout(kBusyWait);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL");
     db_ = std::move(db);
+    // A file already at the model is only read: no write lock to wait for.
+    if (isUpToDate()) return;
 
     Transaction transaction(*db_);
     db_->exec("CREATE TABLE IF NOT EXISTS Z_METADATA (name TEXT PRIMARY KEY, value)");
-    auto& read = db_->cached("SELECT value FROM Z_METADATA WHERE name = ?");
-    read.bindText(1, "model");
-    std::string storedModel = read.step() ? read.columnText(0) : "";
-    read.reset();
-    read.bindText(1, "version");
-    int64_t storedVersion = read.step() ? read.columnInt64(0) : 0;
-    read.reset();
+    auto [storedModel, storedVersion] = storedModelAndVersion();
     if (!storedModel.empty() && storedModel != model_->name())
         throw StoreError("the file holds the model " + storedModel + ", not " + model_->name(), kOtherShape);
     if (storedVersion > model_->version())
@@ -111,13 +128,58 @@ void PersistentStore::openAndMigrate() {
     transaction.commit();
 }
 
+std::pair<std::string, int64_t> PersistentStore::storedModelAndVersion() {
+    auto& read = db_->cached("SELECT value FROM Z_METADATA WHERE name = ?");
+    read.bindText(1, "model");
+    std::string model = read.step() ? read.columnText(0) : "";
+    read.reset();
+    read.bindText(1, "version");
+    int64_t version = read.step() ? read.columnInt64(0) : 0;
+    read.reset();
+    return {model, version};
+}
+
+bool PersistentStore::isUpToDate() {
+    auto& named = db_->cached("SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?");
+    auto exists = [&](const char* type, const std::string& name) {
+        named.reset();
+        named.bindText(1, type).bindText(2, name);
+        bool found = named.step() && named.columnInt64(0) > 0;
+        named.reset();
+        return found;
+    };
+    if (!exists("table", "Z_METADATA")) return false;
+    auto [storedModel, storedVersion] = storedModelAndVersion();
+    if (storedModel != model_->name() || storedVersion != model_->version()) return false;
+    for (const auto& entity : model_->entities()) {
+        std::vector<std::string> existing = columnsOf(entity);
+        for (const auto& attribute : entity.attributes())
+            if (std::find(existing.begin(), existing.end(), attribute.name) == existing.end()) return false;
+        if (existing.empty()) return false;
+        for (const auto& index : entity.indices())
+            if (!exists("index", indexName(entity, index))) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> PersistentStore::columnsOf(const EntityDescription& entity) {
+    auto& columns = db_->cached("SELECT name FROM pragma_table_info(?)");
+    columns.bindText(1, entity.name());
+    std::vector<std::string> names;
+    while (columns.step()) names.push_back(columns.columnText(0));
+    columns.reset();
+    return names;
+}
+
+std::string PersistentStore::indexName(const EntityDescription& entity, const IndexDescription& index) {
+    std::string name = "Z_" + entity.name();
+    for (const auto& attribute : index.attributes) name += "_" + attribute;
+    return name;
+}
+
 void PersistentStore::migrateEntity(const EntityDescription& entity) {
     std::string table = quotedIdentifier(entity.name());
-    auto& columnsOf = db_->cached("SELECT name FROM pragma_table_info(?)");
-    columnsOf.bindText(1, entity.name());
-    std::vector<std::string> existing;
-    while (columnsOf.step()) existing.push_back(columnsOf.columnText(0));
-    columnsOf.reset();
+    std::vector<std::string> existing = columnsOf(entity);
 
     if (existing.empty()) {
         std::string create = "CREATE TABLE " + table + " (Z_PK INTEGER PRIMARY KEY";
@@ -136,12 +198,10 @@ void PersistentStore::migrateEntity(const EntityDescription& entity) {
         }
     }
     for (const auto& index : entity.indices()) {
-        std::string name = entity.name(), columns;
-        for (const auto& attribute : index.attributes) {
-            name += "_" + attribute;
-            columns += (columns.empty() ? "" : ", ") + quotedIdentifier(attribute);
-        }
-        db_->exec("CREATE INDEX IF NOT EXISTS " + quotedIdentifier("Z_" + name) + " ON " + table + " (" + columns + ")");
+        std::string columns;
+        for (const auto& attribute : index.attributes) columns += (columns.empty() ? "" : ", ") + quotedIdentifier(attribute);
+        db_->exec("CREATE INDEX IF NOT EXISTS " + quotedIdentifier(indexName(entity, index)) + " ON " + table + " (" +
+                  columns + ")");
     }
 }
 

@@ -5,31 +5,50 @@
 //
 // Opening brings the file up to the model (lightweight migration): missing tables are
 // created, attributes the file lacks are added as columns and the rows already stored get
-// the attribute's default value, declared indices are created; all in one transaction.
+// the attribute's default value, declared indices are created; all in one transaction. A
+// file already at the model is only read, so another program holding it does not stop the
+// opening.
 // A file that is not a database, is corrupt, or was written by another model or a newer
 // version is moved aside (renamed "<file>.unreadable-<n>", UnreadableFile.h) with a message on
 // stderr, and a new store is created in its place; when it cannot be moved, the error is
-// thrown. Other failures (no such folder, the file is locked) are thrown as StoreError and
-// leave the file alone.
+// thrown. Other failures (no such folder, a file to migrate that another program holds) are
+// thrown as StoreError and leave the file alone.
+//
+// Every statement runs on the main loop, so none waits long for a file another connection
+// holds: after kBusyWait it fails as busy (SQLITE_BUSY) and the caller tries again later.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Store/Database.h"
 #include "Platform/Store/Model.h"
+#include "Platform/Store/StoreError.h"
 
 namespace store {
 
 class PersistentStore {
 public:
+    static constexpr std::chrono::milliseconds kBusyWait{50};
+
     static std::shared_ptr<PersistentStore> open(const std::string& path, std::shared_ptr<const Model> model);
 
-    Database& database() { return *db_; }
+    // The open file turned out damaged (a read or write met SQLITE_CORRUPT or SQLITE_NOTADB):
+    // closes it, moves it aside whole and creates a new store in its place, as open() does for
+    // a file it cannot read. Throws (keeping the old file open) when it cannot be moved.
+    void replaceDamagedFile(const StoreError& damage);
+
+    // Throws when the file is closed (it was damaged and could be neither moved nor reopened).
+    Database& database() {
+        if (!db_) throw StoreError("the store file " + path_ + " is closed");
+        return *db_;
+    }
     const Model& model() const { return *model_; }
     const std::shared_ptr<const Model>& sharedModel() const { return model_; }
     const std::string& path() const { return path_; }
-    // Where an unreadable file was moved on opening; empty when none was.
+    // Where the last unreadable file was moved (on opening or later); empty when none was.
     const std::string& movedAsidePath() const { return movedAsidePath_; }
 
     // The statements of one entity (by its position in the model).
@@ -45,7 +64,16 @@ public:
 private:
     PersistentStore(std::string path, std::shared_ptr<const Model> model);
     void openAndMigrate();
+    // Moves the closed file aside (throws `error` when it cannot) and opens a new one.
+    void moveAsideAndStartOver(const char* what, const StoreError& error);
     void migrateEntity(const EntityDescription& entity);
+    // Whether the file holds the model as it is: its name and version, every table, column
+    // and index.
+    bool isUpToDate();
+    // The model's name and version as Z_METADATA holds them ("" and 0 when missing).
+    std::pair<std::string, int64_t> storedModelAndVersion();
+    std::vector<std::string> columnsOf(const EntityDescription& entity);
+    static std::string indexName(const EntityDescription& entity, const IndexDescription& index);
 
     std::string path_;
     std::shared_ptr<const Model> model_;

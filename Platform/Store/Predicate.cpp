@@ -1,6 +1,7 @@
 #include "Platform/Store/Predicate.h"
 
 #include "Platform/Store/EntityDescription.h"
+#include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/StoreError.h"
 
 namespace store {
@@ -92,6 +93,34 @@ void Predicate::appendNode(const Node& node, const EntityDescription& entity, st
         case Op::GreaterOrEqual: sql += " >= ?"; break;
     }
     values.push_back(node.value);
+}
+
+bool Predicate::matches(const ManagedObject& object) const { return !node_ || nodeMatches(*node_, object); }
+
+bool Predicate::nodeMatches(const Node& node, const ManagedObject& object) {
+    switch (node.kind) {
+        case Node::Kind::And: return nodeMatches(*node.lhs, object) && nodeMatches(*node.rhs, object);
+        case Node::Kind::Or: return nodeMatches(*node.lhs, object) || nodeMatches(*node.rhs, object);
+        case Node::Kind::Not: return !nodeMatches(*node.lhs, object);
+        case Node::Kind::Compare: break;
+    }
+    const Value& held = object.value(node.key);
+    if (node.value.isNull() || held.isNull()) {
+        // As in SQL: IS NULL, IS NOT, and an ordering against nothing never holds.
+        if (node.op == Op::Equal) return node.value.isNull() && held.isNull();
+        if (node.op == Op::NotEqual) return node.value.isNull() != held.isNull();
+        return false;
+    }
+    int order = compareAsStored(held, node.value);
+    switch (node.op) {
+        case Op::Equal: return order == 0;
+        case Op::NotEqual: return order != 0;
+        case Op::Less: return order < 0;
+        case Op::LessOrEqual: return order <= 0;
+        case Op::Greater: return order > 0;
+        case Op::GreaterOrEqual: return order >= 0;
+    }
+    return false;
 }
 
 }  // namespace store

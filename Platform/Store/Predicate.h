@@ -18,6 +18,7 @@
 namespace store {
 
 class EntityDescription;
+class ManagedObject;
 
 class Predicate {
 public:
@@ -35,10 +36,14 @@ public:
     // Appends the condition as SQL over the entity's columns and the values it binds, in
     // order. Throws StoreError for a key the entity does not have.
     void appendSql(const EntityDescription& entity, std::string& sql, std::vector<Value>& values) const;
+    // Whether the object's values meet the condition, as its row would in SQL. Throws
+    // StoreError for a key the object's entity does not have.
+    bool matches(const ManagedObject& object) const;
 
 private:
     struct Node;
     explicit Predicate(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+    static bool nodeMatches(const Node& node, const ManagedObject& object);
     static void appendNode(const Node& node, const EntityDescription& entity, std::string& sql,
                            std::vector<Value>& values);
     std::shared_ptr<const Node> node_;

@@ -86,4 +86,8 @@ private:
     std::variant<std::monostate, int64_t, double, std::string, store::Blob> data_;
 };
 
+// Orders two values as SQLite orders stored values: null, then numbers (by value), then text
+// (byte by byte), then bytes. Negative, zero or positive.
+int compareAsStored(const Value& lhs, const Value& rhs);
+
 }  // namespace store

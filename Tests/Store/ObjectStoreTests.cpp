@@ -13,6 +13,7 @@
 #include "Platform/Store/Database.h"
 #include "Platform/Store/Key.h"
 #include "Platform/Store/PersistentStore.h"
+#include "Tests/Store/DamagedTable.h"
 #include "Tests/Store/TempFolder.h"
 
 using namespace store;
@@ -465,6 +466,167 @@ TEST_F(ObjectStoreTest, UseOffTheMainLoopIsRefused) {
     EXPECT_EQ(refused, (std::vector<std::string>{"insert", "fetch", "count", "change", "delete", "save"}));
     EXPECT_FALSE(context->hasChanges());
     EXPECT_EQ(line->content(), "");
+}
+
+// A fetch that includes pending inserts finds what the same fetch finds once they are saved.
+TEST_F(ObjectStoreTest, PendingInsertsAreFetchedAsTheyWillBeSaved) {
+    struct Case {
+        const char* name;
+        FetchRequest request;
+    };
+    const std::vector<Case> cases = {
+        {"everything, as written", {"ChatLine"}},
+        {"by time, ties as written", {"ChatLine", {}, {{"time"}, SortDescriptor::insertionOrder()}}},
+        {"newest first", {"ChatLine", {}, {{"time", false}, SortDescriptor::insertionOrder(false)}}},
+        {"newest of one owner", {"ChatLine", Key("owner") == "ann", {{"time", false}, SortDescriptor::insertionOrder(false)}, 1}},
+        {"a window by content", {"ChatLine", {}, {{"content", false}}, 3, 1}},
+        {"matching nothing pending", {"ChatLine", Key("kind") == 7, {{"time"}}}},
+        {"no owner or late", {"ChatLine", Key("owner") == nullptr || Key("time") > 25, {{"content"}}}},
+    };
+    auto context = openContext();
+    add(*context, "ann", "c1", 10, "a");
+    add(*context, "ann", "c1", 20, "b");
+    add(*context, "bob", "c1", 30, "c", 7);
+    context->save();
+    add(*context, "ann", "c1", 20, "d");
+    add(*context, "ann", "c1", 5, "e");
+    add(*context, "bob", "c1", 30, "f");
+    context->insertNewObject<ChatLine>("ChatLine")->setContent("g");
+
+    std::vector<std::vector<std::string>> pending;
+    for (const auto& test : cases) {
+        FetchRequest request = test.request;
+        request.includesPendingInserts = true;
+        pending.push_back(contents(context->fetch<ChatLine>(request)));
+    }
+    context->save();
+    auto reopened = openContext();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(pending[i], contents(reopened->fetch<ChatLine>(cases[i].request)));
+    }
+}
+
+// Another connection holds the file for a while: saves neither wait for it nor fail; their
+// changes are written, in order, once it is free.
+TEST_F(ObjectStoreTest, ChangesWaitForABusyFileAndAreWrittenOnceItIsFree) {
+    auto& loop = fnd::RunLoop::main();
+    loop.useManualClock(true);
+    auto context = openContext();
+    auto first = add(*context, "ann", "c1", 1, "saved");
+    context->save();
+
+    Database other(path);
+    other.exec("BEGIN IMMEDIATE");
+    add(*context, "ann", "c1", 2, "while busy");
+    EXPECT_FALSE(context->saveWhenFree());
+    first->setContent("saved, changed while busy");
+    add(*context, "ann", "c1", 3, "still busy");
+    EXPECT_FALSE(context->saveWhenFree());
+    EXPECT_TRUE(context->isWaitingForFile());
+    for (int turn = 0; turn < 16; ++turn) loop.advance(Context::kRetrySeconds);
+    EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine"), 1);
+    EXPECT_TRUE(context->hasChanges());
+
+    other.exec("COMMIT");
+    loop.advance(Context::kRetrySeconds);
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_FALSE(context->isWaitingForFile());
+    auto reopened = openContext();
+    EXPECT_EQ(contents(reopened->fetch<ChatLine>({"ChatLine", {}, {SortDescriptor::insertionOrder()}})),
+              (std::vector<std::string>{"saved, changed while busy", "while busy", "still busy"}));
+    loop.reset();
+    loop.useManualClock(false);
+}
+
+// A file damaged after it opened: the read or save that meets the damage moves it aside as
+// it is, once; the changes go into a new store, objects of the old file write nowhere.
+TEST_F(ObjectStoreTest, DamageFoundAfterOpeningMovesTheFileAsideOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Context&)> meetDamage;
+    };
+    const std::vector<Case> cases = {
+        {"a read", [](Context& context) { EXPECT_THROW(context.fetch({"ChatLine"}), StoreError); }},
+        {"a save", [](Context& context) { context.save(); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder caseFolder;
+        path = caseFolder.file("CoreDataPractice.sqlite");
+        {
+            auto context = openContext();
+            for (int i = 0; i < 300; ++i) add(*context, "ann", "c1", i, "old line " + std::string(80, 'x'));
+            context->save();
+            store.reset();
+        }
+        const std::string damaged = storetest::damageLastPageOf(path, "ChatLine");
+
+        auto context = openContext();
+        ASSERT_TRUE(store->movedAsidePath().empty());
+        auto oldest = context->fetch<ChatLine>({"ChatLine", {}, {SortDescriptor::insertionOrder()}, 2});
+        ASSERT_EQ(oldest.size(), 2u);
+        oldest[0]->setContent("changed before the damage was found");
+        add(*context, "ann", "c1", 500, "new");
+
+        testing::internal::CaptureStderr();
+        test.meetDamage(*context);
+        context->save();
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(store->movedAsidePath(), path + ".unreadable-1");
+        EXPECT_TRUE(storetest::readBytes(path + ".unreadable-1") == damaged) << "kept byte for byte";
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2"));
+        EXPECT_EQ(oldest[1]->managedObjectContext(), nullptr);
+        oldest[1]->setContent("an old object changed later");
+        EXPECT_FALSE(context->hasChanges());
+        context->save();
+        auto reopened = openContext();
+        EXPECT_EQ(contents(reopened->fetch<ChatLine>({"ChatLine", {}, {SortDescriptor::insertionOrder()}})),
+                  (std::vector<std::string>{"changed before the damage was found", "new"}));
+        context.reset();
+        reopened.reset();
+        store.reset();
+    }
+}
+
+// Opening a store already at its model only reads the file: another connection holding it
+// does not hold up the start. A store to be migrated needs the file and waits no longer.
+TEST_F(ObjectStoreTest, AStoreAtItsModelOpensWhileAnotherConnectionHoldsTheFile) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Model> model;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"at its model", modelVersion1(), true},
+        {"to be migrated", modelVersion2(), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder caseFolder;
+        path = caseFolder.file("CoreDataPractice.sqlite");
+        {
+            auto context = openContext();
+            add(*context, "ann", "c1", 1, "saved");
+            context->save();
+            store.reset();
+        }
+        Database other(path);
+        other.exec("BEGIN IMMEDIATE");
+        std::unique_ptr<Context> context;
+        try {
+            context = openContext(test.model);
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.sqliteCode(), SQLITE_BUSY) << error.what();
+        }
+        other.exec("COMMIT");
+        EXPECT_EQ(context != nullptr, test.opens);
+        if (context) EXPECT_EQ(contents(context->fetch<ChatLine>({"ChatLine"})), std::vector<std::string>{"saved"});
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-1"));
+        context.reset();
+        store.reset();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+// The chat store's file held by another program or damaged while the app runs: arriving and
+// sent messages are shown, kept and written once they can be, the main loop keeps turning, and
+// a damaged file is moved aside whole while a new one takes the messages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Classes/AppShell/DataManager.h"
+#include "Classes/Message/MarvettoModel.h"
+#include "Classes/Message/MessageInfoController.h"
+#include "Platform/Store/Context.h"
+#include "Platform/Store/Database.h"
+#include "Platform/Store/Key.h"
+#include "Platform/Store/PersistentStore.h"
+#include "Tests/Message/ChatTestSupport.h"
+#include "Tests/Store/DamagedTable.h"
+
+namespace {
+
+using store::Key;
+
+struct BusyStore : chattest::ReceiverFixture {
+    chattest::PinnedClock clock;
+    std::unique_ptr<store::Database> other;  // another program's connection to the store file
+    int turns = 0;
+    std::shared_ptr<fnd::Timer> turning;
+
+    void SetUp() override {
+        ReceiverFixture::SetUp();
+        clock.set("2026-03-02 09:00:00");
+        turning = fnd::Timer::scheduled(1, true, [this](fnd::Timer&) { ++turns; });
+    }
+    void TearDown() override { turning->invalidate(); }
+
+    std::string storePath() const { return app.documentPath(MarvettoModel::kStoreFileName); }
+    // The other program holds the file for `seconds` of the loop's clock.
+    void holdStoreFor(double seconds) {
+        other = std::make_unique<store::Database>(storePath());
+        other->exec("BEGIN IMMEDIATE");
+        app.loop.after(seconds, [this] { other->exec("COMMIT"); });
+    }
+    void say(const std::string& text) {
+        app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", nlohmann::json{{"content", text}}.dump());
+    }
+    // The chat rows of u7 as the file holds them, read by a new start of the store.
+    std::vector<std::shared_ptr<MessageModel>> rowsAfterRestart() {
+        auto reopened = std::make_shared<store::Context>(store::PersistentStore::open(storePath(), MarvettoModel::model()));
+        auto rows = reopened->fetch<MessageModel>(
+            {MessageModel::kEntityName, Key("extra") == "u7", {store::SortDescriptor::insertionOrder()}});
+        keptOpen.push_back(reopened);
+        return rows;
+    }
+    int64_t conversationRowsAfterRestart() {
+        store::Database db(storePath());
+        auto count = db.prepare("SELECT COUNT(*) FROM MessageListModel WHERE aUnicode = 'u7'");
+        return count.step() ? count.columnInt64(0) : -1;
+    }
+    static std::vector<std::string> texts(const std::vector<std::shared_ptr<MessageModel>>& rows) {
+        std::vector<std::string> out;
+        for (auto& row : rows) out.push_back(row->messageType() == "time" ? "time" : row->content());
+        return out;
+    }
+    std::vector<std::shared_ptr<store::Context>> keptOpen;
+};
+
+}  // namespace
+
+// Two texts arrive while another program holds the file for 8 seconds: the loop keeps turning,
+// the texts are listed at once, and once the file is free they are written as an unbusy run
+// writes them (one time label, one conversation row).
+TEST_F(BusyStore, TextsArrivingWhileTheFileIsHeldAreWrittenOnceItIsFree) {
+    holdStoreFor(8);
+    say("锁住时到的第一条");
+    waitForAnnouncements(1);
+    say("锁住时到的第二条");
+    waitForAnnouncements(2);
+    EXPECT_EQ(texts(rows("u7")), (std::vector<std::string>{"time", "锁住时到的第一条", "锁住时到的第二条"}));
+    ASSERT_EQ(conversations().size(), 1u);
+    EXPECT_EQ(conversations()[0]->textStr(), "锁住时到的第二条");
+
+    for (int second = 0; second < 7; ++second) app.advance(1);
+    EXPECT_EQ(turns, 7) << "the main loop keeps turning while the file is held";
+    EXPECT_TRUE(rowsAfterRestart().empty()) << "nothing is written while the file is held";
+
+    app.advance(1);  // the other program lets go
+    app.advance(store::Context::kRetrySeconds);
+    EXPECT_FALSE(DataManager::sharedManager().context->hasChanges());
+    EXPECT_EQ(texts(rowsAfterRestart()), (std::vector<std::string>{"time", "锁住时到的第一条", "锁住时到的第二条"}));
+    EXPECT_EQ(conversationRowsAfterRestart(), 1);
+}
+
+// A send while the file is held: the row is shown and uploaded; its confirmation or failure
+// is shown as always and the row, marked as the reply says, is written once the file is free.
+TEST_F(BusyStore, ASendWhileTheFileIsHeldIsShownUploadedAndWrittenWithItsOutcome) {
+    struct Case {
+        const char* name;
+        bool confirmed;  // else the upload fails
+        int64_t hasSend;
+    };
+    const std::vector<Case> cases = {{"confirmed", true, 1}, {"failed", false, 0}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string conversationId = std::string("u-") + test.name;
+        auto chat = MessageInfoController::create();
+        chat->sendUserUnicode = conversationId;
+        chat->sendUserName = "明妈";
+        app.ui.visibleNavigationController()->pushViewController(chat, false);
+        app.runUntilIdle();
+        app.server.replyBy("sendMessage", [confirmed = test.confirmed](const support::RecordedRequest& request) {
+            if (!confirmed) return support::ScriptedReply::dropConnection();
+            return support::ScriptedReply::json(
+                {{"result", 1}, {"msg", "发送成功"}, {"returnResult", {{"extra", request.form.at("extra")}}}});
+        });
+
+        holdStoreFor(8);
+        const int uploads = app.server.count("sendMessage");
+        ASSERT_TRUE(app.ui.type(chat->toolView->sendTextView, "锁住时发的"));
+        app.ui.pressReturn(chat->toolView->sendTextView);
+        ASSERT_TRUE(app.runUntil([&] { return app.server.count("sendMessage") == uploads + 1; }));
+        app.runUntilIdle();
+        ASSERT_FALSE(chat->allMessageArr.empty());
+        EXPECT_EQ(chat->allMessageArr.back()->content(), "锁住时发的");
+        if (!test.confirmed) EXPECT_EQ(app.ui.toastText(), MessageInfoController::kFailureText);
+
+        app.advance(8 + store::Context::kRetrySeconds);
+        auto stored = store::Database(storePath()).prepare(
+            "SELECT content, hasSend FROM MessageModel WHERE extra = ? AND messageType = '0'");
+        stored.bindText(1, conversationId);
+        ASSERT_TRUE(stored.step());
+        EXPECT_EQ(stored.columnText(0), "锁住时发的");
+        EXPECT_EQ(stored.columnInt64(1), test.hasSend);
+        EXPECT_FALSE(stored.step()) << "one row";
+        ASSERT_TRUE(app.ui.tapBack());
+        app.runUntilIdle();
+    }
+}
+
+// A store whose chat table is damaged past its first page opens; the next text moves it aside
+// as it is and goes into a new store.
+TEST(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFileStandsAside) {
+    AppHarness app(AppHarness::Broker | AppHarness::NotLaunched);
+    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
+    {
+        store::Context context(store::PersistentStore::open(path, MarvettoModel::model()));
+        for (int i = 0; i < 300; ++i) {
+            auto row = context.insertNewObject<MessageModel>(MessageModel::kEntityName);
+            row->setExtra("u7");
+            row->setMyTimeNumb("zb100");
+            row->setMessageType("0");
+            row->setContent("早先的消息 " + std::to_string(i) + std::string(80, '.'));
+            row->setTextDate(fnd::Date(1000 + i));
+        }
+        context.save();
+    }
+    const std::string damaged = storetest::damageLastPageOf(path, MessageModel::kEntityName);
+
+    app.launch();
+    app.signInAs(Role::Teacher);
+    ASSERT_TRUE(app.runUntil([] { return im::Client::shared().connectionStatus() == im::ConnectionStatus::Connected; }));
+    int announced = 0;
+    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+        "newMessageNotification", [&](const fnd::Notification&) { ++announced; });
+    testing::internal::CaptureStderr();
+    app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", R"({"content":"损坏之后到的"})");
+    ASSERT_TRUE(app.runUntil([&] { return announced == 1; }));
+    app.runUntilIdle();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(storetest::readBytes(path + ".unreadable-1") == damaged) << "the old file is kept byte for byte";
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2"));
+    store::Context reopened(store::PersistentStore::open(path, MarvettoModel::model()));
+    auto rows = reopened.fetch<MessageModel>({MessageModel::kEntityName, Key("extra") == "u7",
+                                              {store::SortDescriptor::insertionOrder()}});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->messageType(), "time");
+    EXPECT_EQ(rows[1]->content(), "损坏之后到的");
+    EXPECT_EQ(reopened.count({MessageListModel::kEntityName}), 1);
+}
