@@ -193,9 +193,9 @@ std::string chunked(const std::string& endpoint, size_t chunks, size_t chunkByte
 }
 
 TEST_F(ApiServerTest, ARequestPastALimitIsAnsweredWithAnErrorAndNothingOfItIsKept) {
-    // The limits: a body of 32 MiB, a text field of 1 MiB, 256 fields or parts.
+    // The limits: a body of 32 MiB, a text field of 1 MiB, 4096 fields or parts.
     constexpr size_t MiB = size_t{1} << 20;
-    constexpr size_t field = MiB, fields = 256;
+    constexpr size_t field = MiB, fields = 4096;
     const std::string noBody = "addMessage";
     struct Case {
         const char* what;

@@ -42,7 +42,7 @@ std::optional<ReadRequest> refuseStatedLength(const httplib::Request& request) {
 // The fields of an url-encoded body; their number is counted before anything is decoded.
 std::optional<ReadRequest> readUrlEncoded(const std::string& body, Fields& fields) {
     if (size_t(std::count(body.begin(), body.end(), '&')) >= RequestLimits::kFields)
-        return refused(413, "more than 256 fields");
+        return refused(413, "more than 4096 fields");
     fields = Fields::parseUrlEncoded(body);
     for (const auto& [name, value] : fields)
         if (name.size() > RequestLimits::kFieldBytes || value.size() > RequestLimits::kFieldBytes)
@@ -78,7 +78,7 @@ ReadRequest readWithinLimits(const httplib::Request& request, const httplib::Con
         std::vector<UploadedFile> parts;
         whole = (*reader)(
             [&](const httplib::MultipartFormData& header) {
-                if (parts.size() == RequestLimits::kFields) pastLimit = "more than 256 fields";
+                if (parts.size() == RequestLimits::kFields) pastLimit = "more than 4096 fields";
                 if (!pastLimit.empty()) return false;
                 parts.push_back({header.name, header.filename, header.content_type, {}});
                 return true;

@@ -7,7 +7,8 @@
 //   field   1 MiB   a text field (url-encoded, or a multipart part without a file name): the
 //                   screens type names, numbers, lists of ids and notices of some thousand
 //                   characters; 1 MiB is some 350,000 Chinese characters
-//   fields    256   fields and parts of one body; a post sends fewer than twenty
+//   fields   4096   fields and parts of one body: a new class sends a field for each lesson
+//                   day, some 260 for a school year of weekdays; other forms fewer than twenty
 //
 // A Content-Length that is no length, or more than one, is refused with 400; a body, a field
 // or a count past its limit with 413. Reading stops at the first thing past a limit (a stated
@@ -28,7 +29,7 @@ namespace support {
 struct RequestLimits {
     static constexpr size_t kBodyBytes = size_t{32} << 20;
     static constexpr size_t kFieldBytes = size_t{1} << 20;
-    static constexpr size_t kFields = 256;
+    static constexpr size_t kFields = 4096;
 };
 
 struct ReadRequest {
