@@ -11,8 +11,9 @@
 //                   day, some 260 for a school year of weekdays; other forms fewer than twenty
 //
 // A Content-Length that is no length, or more than one, is refused with 400; a body, a field
-// or a count past its limit with 413. Reading stops at the first thing past a limit (a stated
-// length past it is not read at all), and nothing of the request is kept.
+// or a count past its limit with 413, and nothing of the request is kept. A stated length past
+// the body limit is not read at all; a multipart or chunked body is read up to the first thing
+// past a limit; an url-encoded body's fields are counted before they are decoded.
 
 #include <cstddef>
 #include <string>
