@@ -15,7 +15,11 @@
 
 namespace {
 constexpr size_t kMinimumLength = 6;
-}
+// The labels' one left edge: where the three-character ones began when the labels were
+// right-aligned in a 60-point column from x 5, so the four-character "密码验证" starts there too.
+constexpr double kLabelLeft = 23;
+constexpr double kLabelWidth = 60;
+}  // namespace
 
 void PasswordChangeViewController::viewDidLoad() {
     setTitle("修改密码");
@@ -56,14 +60,13 @@ std::shared_ptr<ui::TextField> PasswordChangeViewController::addRow(double top, 
     strip->setBackgroundColor(gfx::Color::whiteColor());
     _bgView->addSubview(strip);
 
-    auto name = ui::Label::create({{5, 5}, {60, 30}});
+    auto name = ui::Label::create({{kLabelLeft, 5}, {kLabelWidth, 30}});
     name->setText(label);
-    // Left-aligned, so that the four-character "密码验证" starts where the others do.
     name->setTextAlignment(ui::TextAlignment::Left);
     name->setFont(gfx::Font::system(14));
     strip->addSubview(name);
 
-    auto field = ui::TextField::create({{5 + 60 + 5, 10}, {220, 21}});
+    auto field = ui::TextField::create({{kLabelLeft + kLabelWidth + 5, 10}, {220, 21}});
     field->setPlaceholder(placeholder);
     field->setFont(gfx::Font::system(14));
     field->setSecureTextEntry(true);

@@ -98,8 +98,8 @@ std::shared_ptr<ui::TableViewCell> ChatRowCells::cellForRow(ui::TableView& table
 
 bool ChatRowCells::namesSender(const MessageModel& row) {
     switch (kindOf(row)) {
-        case RowKind::HisText: return true;
-        case RowKind::HisPicture:
+        case RowKind::HisText:
+        case RowKind::HisPicture: return true;
         case RowKind::HisVoice: return row.classify() != "0";
         default: return false;
     }

@@ -5,7 +5,7 @@
 //
 //   "time"          TimeCell      30
 //   "get",  "0"     TextCell      text height + 52 + 20
-//   "get",  "1"     HeImageCell   125 (+ 20 in a group chat)
+//   "get",  "1"     HeImageCell   125 + 20
 //   "get",  "2"     HeVoiceCell   73 (+ 20 in a group chat)
 //   "send", "0"     MyTextCell    text height + 52
 //   "send", "1"     MyImageCell   125
@@ -45,8 +45,8 @@ public:
 
     // The row's height; `textHeight` is a text row's ChatText::height (used for text rows only).
     static double heightForRow(const MessageModel& row, double textHeight);
-    // Whether the row's cell shows the sender's name above the bubble: every received text,
-    // and a received picture or voice message outside a private chat (classify other than "0").
+    // Whether the row's cell shows the sender's name above the bubble: every received text and
+    // picture, and a received voice message outside a private chat (classify other than "0").
     static bool namesSender(const MessageModel& row);
     // That height for the plain text of a row, in the bubbles' 15-point font, rounded up to
     // whole points as the bubbles round their text.

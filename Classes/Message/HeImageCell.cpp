@@ -6,6 +6,7 @@
 HeImageCell::HeImageCell() : MyImageCell(kReuseIdentifier) {
     nameLabel = ui::Label::create({{55, 10}, {200, 20}});
     nameLabel->setFont(ChatBubbleStyle::nameFont());
+    contentView()->addSubview(nameLabel);
 }
 
 std::shared_ptr<HeImageCell> HeImageCell::create() {
@@ -25,17 +26,10 @@ void HeImageCell::setCellValueWithSmallStr(const std::string& smallStr, const st
     MyImageCell::setCellValueWithSmallStr(smallStr, normalStr, data, headImage, hasSend, classify);
 }
 
-void HeImageCell::placeViews(const std::string& classify) {
+void HeImageCell::placeViews(const std::string&) {
+    // Below the sender's nickname, in every chat.
     headImageVIew->setFrame({{10, 10}, {40, 40}});
-    const bool privateChat = classify == "0";
-    if (privateChat) {
-        nameLabel->removeFromSuperview();
-    } else if (!nameLabel->superview()) {
-        contentView()->addSubview(nameLabel);
-    }
-    // 10 points below the top alone; in a group below the name, whose line makes the row taller.
-    const double top = privateChat ? 10 : 10 + ChatRowCells::kNameLine;
-    bgImageView->setFrame({{58, top}, {100, 105}});
+    bgImageView->setFrame({{58, 10 + ChatRowCells::kNameLine}, {100, 105}});
     pictureButton_->setFrame(bgImageView->frame());
     imageBtn->setFrame({{bgImageView->frame().maxX() + 2, bgImageView->frame().maxY() - 32}, {30, 30}});
 }

@@ -1,8 +1,7 @@
 #pragma once
-// A received picture message: the sender's avatar at the left and the picture beside it. In
-// a group chat the sender's nickname is shown above the picture; in a private chat there is
-// no name and the picture starts 10 points below the top. Received pictures are confirmed by
-// nature: no warning button.
+// A received picture message: the sender's avatar at the left and the picture beside it, the
+// sender's nickname above the picture as a received text has it, in a private chat too.
+// Received pictures are confirmed by nature: no warning button.
 
 #include <memory>
 #include <string>

@@ -46,9 +46,20 @@ std::optional<EntryDay> entryDay(const nlohmann::json& created) {
     return EntryDay{*year, *month, *day};
 }
 
-// The run length of a "ciContinuousNumber": a whole JSON number from 0 to the 32-bit limit;
-// nothing for any other value.
+// The run length of a "ciContinuousNumber": a whole JSON number, or a text of decimal digits
+// alone ("3"), from 0 to the 32-bit limit; nothing for any other value.
 std::optional<int32_t> runLength(const nlohmann::json& run) {
+    if (run.is_string()) {
+        const std::string& text = run.get_ref<const std::string&>();
+        if (text.empty()) return std::nullopt;
+        int64_t value = 0;
+        for (char c : text) {
+            if (!isDigit(c)) return std::nullopt;
+            value = value * 10 + (c - '0');
+            if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        }
+        return int32_t(value);
+    }
     if (run.is_number_unsigned()) {
         const uint64_t value = run.get<uint64_t>();
         if (value <= uint64_t(std::numeric_limits<int32_t>::max())) return int32_t(value);

@@ -36,8 +36,9 @@ public:
     // The grid of the month of `now`: the previous month's last days before the 1st's weekday
     // column (Monday first), then every day, each with the run length of its sign-in in
     // `checkInList`. Only entries of that year and month count; an entry is skipped unless its
-    // "ciCreateTime" is text beginning "yyyy-MM-dd" and its "ciContinuousNumber" a whole number
-    // from 0 to the 32-bit limit; a later entry of a day overrides an earlier one.
+    // "ciCreateTime" is text beginning "yyyy-MM-dd" and its "ciContinuousNumber" a whole number,
+    // or a text of decimal digits alone, from 0 to the 32-bit limit; a later entry of a day
+    // overrides an earlier one.
     static std::vector<DayModel> loadMonthArr(fnd::Date now, const nlohmann::json& checkInList);
     // The grid of the current month from the last reply.
     std::vector<DayModel> loadCurrentMonthArr() const;

@@ -61,7 +61,8 @@ TEST_F(PasswordChange, ChecksRunInOrderBeforeSending) {
     EXPECT_EQ(app.server.count("modifyPassword"), 0);
 }
 
-// All three passwords are drawn masked, and the three labels start at one column.
+// All three passwords are drawn masked, and the three labels start at one column: some 23
+// points in, where the three-character labels began when they were right-aligned.
 TEST_F(PasswordChange, EveryPasswordIsMaskedAndTheLabelsLineUp) {
     open(true);
     const std::pair<const char*, const char*> rows[] = {
@@ -101,7 +102,7 @@ TEST_F(PasswordChange, EveryPasswordIsMaskedAndTheLabelsLineUp) {
         firstInk.push_back(column);
     }
     ASSERT_EQ(firstInk.size(), 3u);
-    EXPECT_GE(firstInk[0], 0);
+    EXPECT_NEAR(firstInk[0], 23, 2);
     EXPECT_NEAR(firstInk[2], firstInk[0], 2);
     EXPECT_NEAR(firstInk[1], firstInk[0], 2);
 }

@@ -70,9 +70,10 @@ TEST_F(BubbleFixture, EveryRowKindGetsItsCellAndHeight) {
         const char* cell;
         double height;  // for a text row, added to the text's height
     };
-    // A received bubble with the sender's name above it takes the name's line more.
+    // A received bubble with the sender's name above it takes the name's line more: a text or a
+    // picture always, a voice message in a group.
     const Case cases[] = {{"", "time", "0", "TimeCell", 30},          {"get", "0", "0", "TextCell", 72},
-                          {"get", "0", "1", "TextCell", 72},          {"get", "1", "0", "HeImageCell", 125},
+                          {"get", "0", "1", "TextCell", 72},          {"get", "1", "0", "HeImageCell", 145},
                           {"get", "1", "1", "HeImageCell", 145},      {"get", "2", "0", "HeVoiceCell", 73},
                           {"get", "2", "1", "HeVoiceCell", 93},       {"send", "0", "0", "MyTextCell", 52},
                           {"send", "1", "1", "MyImageCell", 125},     {"send", "2", "1", "MyVoiceCell", 73},
@@ -216,28 +217,50 @@ TEST_F(BubbleFixture, AWarningButtonOffersToResendExactlyItsOwnRow) {
     EXPECT_TRUE(cell<MyTextCell>(3)->againSendBtn->isHidden()) << "a confirmed row offers nothing";
 }
 
-TEST_F(BubbleFixture, ReceivedPicturesNameTheirSenderOnlyInAGroupAndOpenWithTheirBytes) {
+// A received picture has its sender's nickname drawn above it, as a received text has, in a
+// private chat as in a group.
+TEST_F(BubbleFixture, ReceivedPicturesShowTheirSendersNameAboveAndOpenWithTheirBytes) {
     const auto png = gfx::Image::named("01_179").pngData();
-    auto privatePicture = row("get", "1");
-    auto groupPicture = row("get", "1");
-    groupPicture->setClassify("1");
+    struct Case {
+        const char* chat;
+        const char* classify;
+    };
+    const Case cases[] = {{"private", "0"}, {"group", "1"}};
+    std::vector<std::shared_ptr<MessageModel>> rows;
+    for (const Case& c : cases) {
+        rows.push_back(row("get", "1"));
+        rows.back()->setClassify(c.classify);
+        rows.back()->setImageData(png);
+    }
     auto broken = row("get", "1");
-    for (auto& picture : {privatePicture, groupPicture}) picture->setImageData(png);
     broken->setImageData({'n', 'o', 't'});
-    show({privatePicture, groupPicture, broken});
-
-    auto inPrivate = cell<HeImageCell>(0);
-    EXPECT_EQ(inPrivate->nameLabel->superview(), nullptr);
-    EXPECT_DOUBLE_EQ(inPrivate->bgImageView->frame().minY(), 10);
-    EXPECT_TRUE(inPrivate->imageBtn->isHidden());
-    EXPECT_FALSE(inPrivate->bgImageView->image().isNull());
-    auto inGroup = cell<HeImageCell>(1);
-    EXPECT_NE(inGroup->nameLabel->superview(), nullptr);
-    EXPECT_EQ(inGroup->nameLabel->text(), "明妈");
-    EXPECT_GT(inGroup->bgImageView->frame().minY(), inGroup->nameLabel->frame().maxY() - 1);
+    rows.push_back(broken);
+    show(rows);
+    app.screenshot("chat-received-pictures");
+    const gfx::Image shot = ui::Renderer::render(app.window());
+    const double scale = shot.pixelWidth() / screenWidth();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].chat);
+        auto picture = cell<HeImageCell>(static_cast<int>(i));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->nameLabel->text(), "明妈");
+        EXPECT_TRUE(picture->imageBtn->isHidden());
+        EXPECT_FALSE(picture->bgImageView->image().isNull());
+        ASSERT_NE(picture->nameLabel->superview(), nullptr);
+        const gfx::Rect name = picture->nameLabel->convertRectTo(picture->nameLabel->bounds(), nullptr);
+        const gfx::Rect shown = picture->bgImageView->convertRectTo(picture->bgImageView->bounds(), nullptr);
+        EXPECT_GE(shown.minY(), name.maxY() - 1) << "the picture starts below the name";
+        int ink = 0;  // dark pixels of the name's letters
+        for (int y = int(name.minY() * scale); y < int(name.maxY() * scale); ++y)
+            for (int x = int(name.minX() * scale); x < int(name.maxX() * scale); ++x)
+                if (const gfx::Color c = shot.pixel(x, y); c.r + c.g + c.b < 1.5) ++ink;
+        EXPECT_GT(ink, 20);
+        EXPECT_DOUBLE_EQ(screen->table()->rectForRowAtIndexPath({0, static_cast<int>(i)}).height(),
+                         125 + ChatRowCells::kNameLine);
+    }
     EXPECT_TRUE(cell<HeImageCell>(2)->bgImageView->image().isNull()) << "bytes that are no picture show nothing";
 
-    EXPECT_TRUE(app.ui.tap(inGroup->bgImageView));
+    EXPECT_TRUE(app.ui.tap(cell<HeImageCell>(0)->bgImageView));
     ASSERT_EQ(screen->tappedPictures.size(), 1u);
     EXPECT_EQ(screen->tappedPictures[0], png);
 }

@@ -93,7 +93,8 @@ TEST(SignInGrid, AnEntryMarksItsDayOnlyInItsOwnYearAndMonth) {
         entry("2024-03-01 21:00:00", 5),   // a second entry of the 1st: the later counts
         entry("2024-02-01 08:00:00", 7),   // the 1st of another month overrides nothing
         entry("2024-03-01 22:00:00", -1),  // a refused entry overrides nothing
-        // Shapes other than text beginning "yyyy-MM-dd" and a whole run from 0 up mark nothing.
+        // Shapes other than text beginning "yyyy-MM-dd" and a whole run from 0 up (a number, or
+        // a text of decimal digits alone) mark nothing.
         entry("yesterday", 4),
         entry("2024-03", 4),
         entry(nullptr, 4),
@@ -108,6 +109,16 @@ TEST(SignInGrid, AnEntryMarksItsDayOnlyInItsOwnYearAndMonth) {
         entry("2024-03-13 08:00:00", 2.5),
         entry("2024-03-14 08:00:00", "3"),
         entry("2024-03-15 08:00:00", 2147483647),  // the largest run there is
+        entry("2024-03-16 08:00:00", "0007"),
+        entry("2024-03-17 08:00:00", "2147483647"),
+        entry("2024-03-18 08:00:00", "2147483648"),
+        entry("2024-03-19 08:00:00", "-3"),
+        entry("2024-03-20 08:00:00", "3a"),
+        entry("2024-03-21 08:00:00", " 3"),
+        entry("2024-03-22 08:00:00", "+3"),
+        entry("2024-03-23 08:00:00", ""),
+        entry("2024-03-24 08:00:00", "3.0"),
+        entry("2024-03-25 08:00:00", "99999999999999999999999"),
     };
     const auto days = SignViewController::loadMonthArr(at("2024-03-02 10:00:00"), list);
     const size_t first = indexOfFirstDay(days);
@@ -116,7 +127,8 @@ TEST(SignInGrid, AnEntryMarksItsDayOnlyInItsOwnYearAndMonth) {
     std::map<uint64_t, int32_t> marked;
     for (size_t i = first; i < days.size(); ++i)
         if (days[i].resultCount) marked[days[i].day] = days[i].resultCount;
-    EXPECT_EQ(marked, (std::map<uint64_t, int32_t>{{1, 5}, {2, 3}, {15, 2147483647}}));
+    EXPECT_EQ(marked, (std::map<uint64_t, int32_t>{
+                          {1, 5}, {2, 3}, {14, 3}, {15, 2147483647}, {16, 7}, {17, 2147483647}}));
     EXPECT_EQ(days[first + 1].style, DayModel::Today);
 }
 

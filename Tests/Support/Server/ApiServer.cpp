@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "Tests/Support/Server/ConnectionSockets.h"
+#include "Tests/Support/Server/RequestReader.h"
 
 namespace support {
 
@@ -47,8 +48,9 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 // The body goes out as it is. httplib compresses a body set with set_content whenever the client
 // accepts it, with brotli at its slowest quality when offered: some 0.3 ms of this server's time
 // for every small JSON reply, more than the whole round trip. A body of known length handed
-// over by a provider is sent uncompressed.
-void sendAsIs(httplib::Response& response, std::string body, const std::string& contentType) {
+// over by a provider is sent uncompressed. `sent` runs once the reply is out (a body not empty).
+void sendAsIs(httplib::Response& response, std::string body, const std::string& contentType,
+              httplib::ContentProviderResourceReleaser sent = nullptr) {
     if (body.empty()) {
         response.set_content(body, contentType);
         return;
@@ -59,7 +61,8 @@ void sendAsIs(httplib::Response& response, std::string body, const std::string& 
                                       if (offset >= shared->size()) return false;
                                       return sink.write(shared->data() + offset,
                                                         std::min(length, shared->size() - offset));
-                                  });
+                                  },
+                                  std::move(sent));
 }
 
 }  // namespace
@@ -70,6 +73,8 @@ ApiServer::ApiServer(std::filesystem::path fileRoot, int port) : fileRoot_(std::
     server_->set_keep_alive_max_count(1u << 30);
     server_->set_keep_alive_timeout(60);
     server_->set_tcp_nodelay(true);
+    // What httplib reads itself (a method without a handler) stays within the body limit too.
+    server_->set_payload_max_length(RequestLimits::kBodyBytes);
     // A list of photos opens a connection per picture and keeps each open: enough threads to
     // serve them all at once, as a production server does.
     server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
@@ -203,7 +208,12 @@ void ApiServer::stop() {
 
 void ApiServer::handle(const httplib::Request& request, httplib::Response& response,
                        const httplib::ContentReader* reader) {
-    RecordedRequest recorded = record(request, reader);
+    ReadRequest read = record(request, reader);
+    if (read.refusal) {
+        refuse(response, read.refusal, read.reason, request.remote_port);
+        return;
+    }
+    const RecordedRequest& recorded = read.request;
     std::optional<ScriptedReply> reply;
     std::optional<ScriptedReply> fallback;
     std::function<ScriptedReply(const RecordedRequest&)> build;
@@ -249,44 +259,9 @@ void ApiServer::handle(const httplib::Request& request, httplib::Response& respo
     sendAsIs(response, reply->body, reply->contentType);
 }
 
-RecordedRequest ApiServer::record(const httplib::Request& request, const httplib::ContentReader* reader) {
-    RecordedRequest recorded;
-    recorded.method = request.method;
-    recorded.path = request.path;
-    recorded.remotePort = request.remote_port;
-    recorded.contentType = request.get_header_value("Content-Type");
-    if (auto question = request.target.find('?'); question != std::string::npos) {
-        recorded.query = Fields::parseUrlEncoded(request.target.substr(question + 1));
-    }
-
-    if (reader && request.is_multipart_form_data()) {
-        std::vector<UploadedFile> parts;
-        (*reader)(
-            [&](const httplib::MultipartFormData& header) {
-                parts.push_back({header.name, header.filename, header.content_type, {}});
-                return true;
-            },
-            [&](const char* data, size_t length) {
-                parts.back().bytes.append(data, length);
-                return true;
-            });
-        for (auto& part : parts) {
-            if (part.filename.empty()) {
-                recorded.form.add(part.name, part.bytes);
-            } else {
-                recorded.files.push_back(std::move(part));
-            }
-        }
-    } else if (reader) {
-        (*reader)([&](const char* data, size_t length) {
-            recorded.body.append(data, length);
-            return true;
-        });
-        if (startsWith(recorded.contentType, "application/x-www-form-urlencoded")) {
-            recorded.form = Fields::parseUrlEncoded(recorded.body);
-        }
-    }
-
+ReadRequest ApiServer::record(const httplib::Request& request, const httplib::ContentReader* reader) {
+    ReadRequest read = readWithinLimits(request, reader);
+    RecordedRequest& recorded = read.request;
     if (startsWith(recorded.path, kApiPrefix)) {
         recorded.endpoint = recorded.path.substr(kApiPrefix.size());
     } else if (recorded.path == kRecipePath) {
@@ -294,7 +269,7 @@ RecordedRequest ApiServer::record(const httplib::Request& request, const httplib
     } else {
         recorded.endpoint = recorded.path;
     }
-    return recorded;
+    return read;
 }
 
 bool ApiServer::serveFile(const RecordedRequest& request, httplib::Response& response) {
@@ -314,6 +289,16 @@ bool ApiServer::serveFile(const RecordedRequest& request, httplib::Response& res
     response.status = 200;
     sendAsIs(response, readFile(file), contentTypeForFile(file));
     return true;
+}
+
+void ApiServer::refuse(httplib::Response& response, int status, const std::string& reason, int remotePort) const {
+    // The rest of the body is never read: the connection ends once the answer is out, so that
+    // no worker waits for a body it will not keep.
+    response.status = status;
+    response.set_header("Connection", "close");
+    sendAsIs(response, "refused: " + reason, "text/plain; charset=utf-8", [port = port_, remotePort](bool) {
+        for (int socket : connectionSockets(port, remotePort)) shutDownSocket(socket);
+    });
 }
 
 void ApiServer::cutOff(httplib::Response& response) {

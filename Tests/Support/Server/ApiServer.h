@@ -11,7 +11,8 @@
 //
 // Replies: a queue per endpoint (each used once, in order) in front of a default that stays.
 // An endpoint with neither answers 404; an API or recipe request gets the fallback reply instead
-// when one is set. Every request is recorded. Thread-safe.
+// when one is set. Every request is recorded, but one past the limits of RequestReader.h: that is
+// answered with an HTTP error and nothing of it is kept. Thread-safe.
 
 #include <condition_variable>
 #include <deque>
@@ -29,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Tests/Support/Server/RecordedRequest.h"
+#include "Tests/Support/Server/RequestReader.h"
 #include "Tests/Support/Server/ScriptedReply.h"
 
 namespace httplib {
@@ -83,9 +85,11 @@ public:
 private:
     void handle(const httplib::Request& request, httplib::Response& response,
                 const httplib::ContentReader* reader);
-    RecordedRequest record(const httplib::Request& request, const httplib::ContentReader* reader);
+    ReadRequest record(const httplib::Request& request, const httplib::ContentReader* reader);
     ScriptedReply replyFor(const RecordedRequest& request);
     bool serveFile(const RecordedRequest& request, httplib::Response& response);
+    // Answers the status and closes the connection; nothing of the request is kept.
+    void refuse(httplib::Response& response, int status, const std::string& reason, int remotePort) const;
     static void cutOff(httplib::Response& response);
     bool waitUnlessStopping(double seconds);
 
