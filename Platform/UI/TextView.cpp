@@ -111,6 +111,7 @@ bool TextView::becomeFirstResponder() {
     if (auto d = textDelegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
     if (auto current = View::firstResponder(); current && !current->resignFirstResponder()) return false;
     setFirstResponder(keep);
+    scrollCaretIntoSight();
     if (auto d = textDelegate()) d->textViewDidBeginEditing(*this);
     return true;
 }
