@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Platform/Graphics/TextLayout.h"
+#include "Platform/UI/TextEditing.h"
 
 namespace ui {
 
@@ -78,27 +79,17 @@ bool TextField::replaceRange(TextRange range, const std::string& replacement) {
 
 bool TextField::insertText(const std::string& s) { return replaceRange({caret_, 0}, s); }
 
-bool TextField::deleteBackward() {
-    const TextRange before = characterBefore(text_, caret_);
-    return before.length > 0 && replaceRange(before, "");
-}
+bool TextField::deleteBackward() { return deleteCharacterBefore(*this); }
 
-bool TextField::deleteForward() {
-    const TextRange after = characterAfter(text_, caret_);
-    return after.length > 0 && replaceRange(after, "");
-}
+bool TextField::deleteForward() { return deleteCharacterAfter(*this); }
 
 bool TextField::pressKey(EditingKey key) {
+    if (const auto done = pressCharacterKey(*this, key)) return *done;
     const size_t was = caret_;
     switch (key) {
-    case EditingKey::Backspace: return deleteBackward();
-    case EditingKey::Delete: return deleteForward();
-    case EditingKey::Left: setCaretLocation(previousCharacterBoundary(text_, caret_)); break;
-    case EditingKey::Right: setCaretLocation(nextCharacterBoundary(text_, caret_)); break;
     case EditingKey::Home: setCaretLocation(0); break;
     case EditingKey::End: setCaretLocation(utf16Length(text_)); break;
-    case EditingKey::Up:
-    case EditingKey::Down: break;
+    default: break;  // one line: nothing above or below
     }
     return caret_ != was;
 }

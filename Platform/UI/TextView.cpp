@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Graphics/TextLayout.h"
+#include "Platform/UI/TextEditing.h"
 #include "Platform/UI/KeyboardHost.h"
 
 namespace ui {
@@ -142,31 +143,23 @@ bool TextView::replaceRange(TextRange range, const std::string& replacement) {
 
 bool TextView::insertText(const std::string& s) { return replaceRange({caret_, 0}, s); }
 
-bool TextView::deleteBackward() {
-    const TextRange before = characterBefore(text_, caret_);
-    return before.length > 0 && replaceRange(before, "");
-}
+bool TextView::deleteBackward() { return deleteCharacterBefore(*this); }
 
-bool TextView::deleteForward() {
-    const TextRange after = characterAfter(text_, caret_);
-    return after.length > 0 && replaceRange(after, "");
-}
+bool TextView::deleteForward() { return deleteCharacterAfter(*this); }
 
 bool TextView::pressKey(EditingKey key) {
+    if (const auto done = pressCharacterKey(*this, key)) return *done;
     const size_t was = caret_;
     const auto lineEnds = [this] {
         const auto [start, end] = gfx::caretLineAt(text_, textStyle(), textRect().width(), utf8OffsetOfUtf16(text_, caret_));
         return std::pair{utf16OffsetOfUtf8(text_, start), utf16OffsetOfUtf8(text_, end)};
     };
     switch (key) {
-    case EditingKey::Backspace: return deleteBackward();
-    case EditingKey::Delete: return deleteForward();
-    case EditingKey::Left: setCaretLocation(previousCharacterBoundary(text_, caret_)); break;
-    case EditingKey::Right: setCaretLocation(nextCharacterBoundary(text_, caret_)); break;
     case EditingKey::Home: setCaretLocation(lineEnds().first); break;
     case EditingKey::End: setCaretLocation(lineEnds().second); break;
     case EditingKey::Up: setCaretLocation(locationOnNextLine(true)); break;
     case EditingKey::Down: setCaretLocation(locationOnNextLine(false)); break;
+    default: break;
     }
     return caret_ != was;
 }

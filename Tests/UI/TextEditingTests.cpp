@@ -45,6 +45,14 @@ Editable makeField(const std::shared_ptr<AskingDelegate>& delegate, const std::s
             [field](size_t at) { return field->caretRect(at); }};
 }
 
+// A password field: it shows a bullet for each character, and its caret stands among them.
+Editable makeSecureField(const std::shared_ptr<AskingDelegate>& delegate, const std::string& text) {
+    Editable made = makeField(delegate, text);
+    std::static_pointer_cast<TextField>(made.view)->setSecureTextEntry(true);
+    made.kind = "secure text field";
+    return made;
+}
+
 Editable makeTextView(const std::shared_ptr<AskingDelegate>& delegate, const std::string& text) {
     auto view = TextView::create({10, 200, 300, 100});
     view->setText(text);
@@ -54,7 +62,7 @@ Editable makeTextView(const std::shared_ptr<AskingDelegate>& delegate, const std
 }
 
 using Maker = Editable (*)(const std::shared_ptr<AskingDelegate>&, const std::string&);
-const Maker kMakers[] = {makeField, makeTextView};
+const Maker kMakers[] = {makeField, makeSecureField, makeTextView};
 
 using Question = std::pair<TextRange, std::string>;
 
