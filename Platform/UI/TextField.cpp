@@ -193,7 +193,14 @@ void TextField::keepCaretInSight() { scroll_ = textScroll(); }
 
 bool TextField::handleTap(gfx::Point p) {
     if (!isEnabled()) return false;
+    const bool wasEditing = isEditing();
     if (!becomeFirstResponder()) return true;
+    // The tap that begins editing puts the caret at the end, as the phone's field does; later
+    // taps put it where they land.
+    if (!wasEditing) {
+        setCaretLocation(utf16Length(text_));
+        return true;
+    }
     const gfx::Rect area = textRect();
     if (showsPlaceholder()) return true;
     const gfx::TextStyle style = textStyle();

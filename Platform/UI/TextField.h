@@ -110,7 +110,8 @@ public:
     // The caret before the UTF-16 `location`, in the field's bounds, as it is drawn.
     gfx::Rect caretRect(size_t location) const;
 
-    bool handleTap(gfx::Point p) override;  // begins or goes on editing, the caret at the tap
+    // Begins editing with the caret at the end, or goes on editing with the caret at the tap.
+    bool handleTap(gfx::Point p) override;
     bool handlesTapsBesideRecognizers() const override { return true; }
     std::vector<std::string> searchableTexts() const override { return {text_, placeholder_}; }
 
