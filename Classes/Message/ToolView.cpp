@@ -102,7 +102,7 @@ void ToolView::build() {
     functionView = FunctionView::create({{0, 0}, {ui::Screen::size().width, kEmojiPanelHeight}});
     functionView->setBackgroundColor(gfx::Color::black());
     functionView->setFunctionBlock([weak](const gfx::Image&, const std::string& code) {
-        if (auto self = weak.lock()) self->sendTextView->setText(self->sendTextView->text() + code);
+        if (auto self = weak.lock()) self->insertFaceCode(code);
     });
 
     moreView = MoreView::create();
@@ -193,6 +193,14 @@ bool ToolView::shouldChangeTextInRange(ui::TextView& textView, ui::TextRange, co
     textView.setText("");
     if (sizeBlock_) sizeBlock_({205, 38});
     return false;
+}
+
+// A face from the panel goes in at the caret, with no question and no change call (the bar
+// does not grow for it).
+void ToolView::insertFaceCode(const std::string& code) {
+    const size_t at = sendTextView->caretLocation();
+    sendTextView->setText(ui::replaceUtf16Range(sendTextView->text(), {at, 0}, code));
+    sendTextView->setCaretLocation(at + ui::utf16Length(code));
 }
 
 // ---- hold-to-talk --------------------------------------------------------------------------

@@ -101,6 +101,7 @@ public:
     static std::string newRecordingPath();
 
 private:
+    void insertFaceCode(const std::string& code);
     void build();
     void audioInit();
     void pressBegan();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "Platform/Graphics/AppFont.h"
 #include "Platform/Graphics/DrawingCapture.h"
@@ -131,7 +130,7 @@ StackedTextLayout::StackedTextLayout(const std::string& text, const TextStyle& s
     const bool oneBlock = !(std::isfinite(width) && width >= 0) && style.alignment != TextAlignment::Left;
     for (const auto& [start, length] : blocks(text, oneBlock ? INT_MAX : kParagraphsPerBlock)) {
         PangoLayout* layout = createTextLayout(text.substr(start, length), style, width, cr, drawingContext);
-        blocks_.push_back({layout, top});
+        blocks_.push_back({layout, top, start, length});
         // The block's lines, as far as the limit reaches.
         const LineExtents extents = lineExtents(layout, linesLeft);
         left = std::min(left, extents.left);
@@ -155,24 +154,76 @@ void StackedTextLayout::show(cairo_t* cr, Point origin) const {
     }
 }
 
-Rect StackedTextLayout::caretAtEnd() const {
-    if (blocks_.empty()) return {};
-    const Block& last = blocks_.back();
+namespace {
+
+Rect cursorRect(PangoLayout* layout, int index, double top) {
     PangoRectangle strong;
-    pango_layout_get_cursor_pos(last.layout, static_cast<int>(strlen(pango_layout_get_text(last.layout))), &strong,
-                                nullptr);
-    return {double(strong.x) / PANGO_SCALE, last.top + double(strong.y) / PANGO_SCALE, 0,
+    pango_layout_get_cursor_pos(layout, index, &strong, nullptr);
+    return {double(strong.x) / PANGO_SCALE, top + double(strong.y) / PANGO_SCALE, 0,
             double(strong.height) / PANGO_SCALE};
 }
 
+}  // namespace
+
+const StackedTextLayout::Block& StackedTextLayout::blockAt(size_t index) const {
+    for (const Block& block : blocks_)
+        if (index <= block.start + block.length) return block;
+    return blocks_.back();
+}
+
+Rect StackedTextLayout::caretAt(size_t index) const {
+    if (blocks_.empty()) return {};
+    const Block& block = blockAt(index);
+    const size_t local = std::clamp(index, block.start, block.start + block.length) - block.start;
+    return cursorRect(block.layout, static_cast<int>(local), block.top);
+}
+
+size_t StackedTextLayout::indexAt(Point point) const {
+    if (blocks_.empty()) return 0;
+    const Block* block = &blocks_.front();
+    for (const Block& b : blocks_)
+        if (b.top <= point.y) block = &b;
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(block->layout, int(std::lround(point.x * PANGO_SCALE)),
+                             int(std::lround((point.y - block->top) * PANGO_SCALE)), &index, &trailing);
+    // `trailing` counts the characters of the grapheme when the point is past its middle.
+    const char* text = pango_layout_get_text(block->layout);
+    const char* after = g_utf8_offset_to_pointer(text + index, trailing);
+    return block->start + std::min(size_t(after - text), block->length);
+}
+
+std::pair<size_t, size_t> StackedTextLayout::lineAt(size_t index) const {
+    if (blocks_.empty()) return {0, 0};
+    const Block& block = blockAt(index);
+    const size_t local = std::clamp(index, block.start, block.start + block.length) - block.start;
+    int line = 0, x = 0;
+    pango_layout_index_to_line_x(block.layout, static_cast<int>(local), false, &line, &x);
+    PangoLayoutLine* laidOut = pango_layout_get_line_readonly(block.layout, line);
+    if (!laidOut) return {index, index};
+    return {block.start + size_t(laidOut->start_index), block.start + size_t(laidOut->start_index + laidOut->length)};
+}
+
 Rect caretRect(const std::string& text, const TextStyle& style, double width) {
+    return caretRect(text, style, width, text.size());
+}
+
+Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index) {
     std::lock_guard lock(textLock());
-    if (!text.empty()) return StackedTextLayout(text, style, width).caretAtEnd();
+    if (!text.empty()) return StackedTextLayout(text, style, width).caretAt(index);
     PangoLayout* layout = createTextLayout(text, style, width);
-    PangoRectangle strong;
-    pango_layout_get_cursor_pos(layout, 0, &strong, nullptr);
+    const Rect caret = cursorRect(layout, 0, 0);
     g_object_unref(layout);
-    return {double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0, double(strong.height) / PANGO_SCALE};
+    return caret;
+}
+
+size_t caretIndexAt(const std::string& text, const TextStyle& style, double width, Point point) {
+    std::lock_guard lock(textLock());
+    return StackedTextLayout(text, style, width).indexAt(point);
+}
+
+std::pair<size_t, size_t> caretLineAt(const std::string& text, const TextStyle& style, double width, size_t index) {
+    std::lock_guard lock(textLock());
+    return StackedTextLayout(text, style, width).lineAt(index);
 }
 
 }  // namespace gfx

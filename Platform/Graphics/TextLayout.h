@@ -54,8 +54,15 @@ public:
     Size size() const { return size_; }
     // Draws the blocks with the top left of the first at `origin`.
     void show(cairo_t* cr, Point origin) const;
-    // The caret after the last laid-out character, as caretRect; nothing when no text.
-    Rect caretAtEnd() const;
+    // The caret before the byte `index` of the text (clamped to the laid-out blocks), as
+    // caretRect; nothing when no text.
+    Rect caretAt(size_t index) const;
+    // The byte index of the character boundary nearest to `point` (points from the top-left of
+    // the first block).
+    size_t indexAt(Point point) const;
+    // The bytes [start, end) of the laid-out line that holds the caret before byte `index`,
+    // without the paragraph separator that ends it.
+    std::pair<size_t, size_t> lineAt(size_t index) const;
 
     // The byte ranges of the blocks: at most `paragraphs` paragraphs each; the paragraph
     // separator ("\n", "\r\n", "\r" or U+2029) between two blocks belongs to neither, and a
@@ -65,8 +72,13 @@ public:
 private:
     struct Block {
         PangoLayout* layout;
-        double top;  // points below the first block's top
+        double top;    // points below the first block's top
+        size_t start;  // the block's first byte in the whole text
+        size_t length;
     };
+    // The block that holds the caret before byte `index` (the one before a separator between
+    // blocks keeps the caret at its end).
+    const Block& blockAt(size_t index) const;
     std::vector<Block> blocks_;
     Size size_;
 };
@@ -76,5 +88,11 @@ private:
 // points from the layout's top-left; zero wide. An empty text has the caret where its first
 // character would go, a line of the font high.
 Rect caretRect(const std::string& text, const TextStyle& style, double width);
+// The same for the caret before the byte `index` of the text.
+Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index);
+// Laid out as caretRect lays it out: the byte index of the character boundary nearest to
+// `point`, and the bytes [start, end) of the line holding the caret before byte `index`.
+size_t caretIndexAt(const std::string& text, const TextStyle& style, double width, Point point);
+std::pair<size_t, size_t> caretLineAt(const std::string& text, const TextStyle& style, double width, size_t index);
 
 }  // namespace gfx

@@ -33,14 +33,6 @@ namespace {
 
 const gfx::Color kHairline = gfx::Color::black().withAlpha(0.3);
 
-gfx::TextAlignment toGfx(TextAlignment a) {
-    switch (a) {
-    case TextAlignment::Center: return gfx::TextAlignment::Center;
-    case TextAlignment::Right: return gfx::TextAlignment::Right;
-    default: return gfx::TextAlignment::Left;
-    }
-}
-
 gfx::LineBreakMode toGfx(LineBreakMode m) { return static_cast<gfx::LineBreakMode>(static_cast<int>(m)); }
 gfx::ContentMode toGfx(ContentMode m) { return static_cast<gfx::ContentMode>(static_cast<int>(m)); }
 
@@ -132,9 +124,7 @@ void drawLabel(gfx::DrawingContext& c, Label& label, const gfx::Rect& r, double 
         c.drawText(label.text(), r, style);
 }
 
-// The caret of the field or text view being edited, at its insertion point (the end of the text).
-constexpr double kCaretWidth = 2;
-
+// The caret of the field or text view being edited, at its insertion point.
 void drawCaret(gfx::DrawingContext& c, const gfx::Rect& caret, const gfx::Color& tint) {
     c.setFillColor(tint);
     c.fillRect(caret);
@@ -158,55 +148,31 @@ void drawTextField(gfx::DrawingContext& c, TextField& field, const gfx::Rect& r)
     case TextFieldBorderStyle::None:
         break;
     }
-    double left = field.borderStyle() == TextFieldBorderStyle::None ? 0 : 7;
-    double right = left;
-    bool editing = field.isEditing();
-    auto shows = [editing](TextFieldViewMode m) {
-        return m == TextFieldViewMode::Always || (m == TextFieldViewMode::WhileEditing && editing) ||
-               (m == TextFieldViewMode::UnlessEditing && !editing);
-    };
-    if (field.leftView() && shows(field.leftViewMode())) left = field.leftView()->frame().maxX();
-    if (field.rightView() && shows(field.rightViewMode())) right = r.width() - field.rightView()->frame().minX();
-    gfx::TextStyle style;
-    style.font = field.font();
-    style.alignment = toGfx(field.textAlignment());
-    style.lineBreak = gfx::LineBreakMode::TruncateTail;
-    style.maxLines = 1;
-    style.verticallyCentered = true;
-    gfx::Rect textRect{left, 0, std::max(0.0, r.width() - left - right), r.height()};
+    const gfx::Rect textRect = field.textRect();
+    const gfx::TextStyle style = field.textStyle();
     if (field.showsPlaceholder()) {
-        style.color = field.placeholderColor();
         c.drawText(field.placeholder(), textRect, style);
+    } else if (field.isEditing()) {
+        // While editing a text wider than the field stays on one line, scrolled to show the caret.
+        c.save();
+        c.clipToRect(textRect);
+        c.drawText(field.displayedText(), {textRect.x() - field.textScroll(), textRect.y(), field.layoutWidth(), textRect.height()},
+                   style);
+        c.restore();
     } else {
-        style.color = field.textColor();
         c.drawText(field.displayedText(), textRect, style);
     }
-    if (editing) {
-        const std::string shown = field.showsPlaceholder() ? std::string() : field.displayedText();
-        gfx::Rect caret = gfx::caretRect(shown, style, textRect.width());
-        const double last = std::max(textRect.x(), textRect.maxX() - kCaretWidth);
-        const double x = std::clamp(textRect.x() + caret.x(), textRect.x(), last);
-        drawCaret(c, {x, (r.height() - caret.height()) / 2, kCaretWidth, caret.height()}, field.tintColor());
-    }
+    if (field.isEditing()) drawCaret(c, field.caretRect(field.caretLocation()), field.tintColor());
 }
 
 void drawTextView(gfx::DrawingContext& c, TextView& view, double alpha) {
-    gfx::EdgeInsets in = view.textContainerInset();
-    gfx::Rect r{in.left + 5, in.top, view.bounds().width() - in.left - in.right - 10, view.contentSize().height};
-    gfx::TextStyle style;
-    style.font = view.font();
-    style.color = view.textColor();
-    style.alignment = toGfx(view.textAlignment());
-    style.lineBreak = gfx::LineBreakMode::WordWrap;
+    const gfx::Rect r = view.textRect();
+    const gfx::TextStyle style = view.textStyle();
     if (!view.attributedText().runs.empty() && view.attributedText().text == view.text())
         drawAttributed(c, view.attributedText(), r, style, alpha);
     else
         c.drawText(view.text(), r, style);
-    if (view.isEditing()) {
-        gfx::Rect caret = gfx::caretRect(view.text(), style, r.width());
-        double x = std::min(r.x() + caret.x(), r.maxX());
-        drawCaret(c, {x, r.y() + caret.y(), kCaretWidth, caret.height()}, view.tintColor());
-    }
+    if (view.isEditing()) drawCaret(c, view.caretRect(view.caretLocation()), view.tintColor());
 }
 
 void drawSwitch(gfx::DrawingContext& c, Switch& s, const gfx::Rect& r) {

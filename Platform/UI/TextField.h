@@ -1,7 +1,10 @@
 #pragma once
 // A one-line text field. Typing goes through the delegate's question first, as on the phone.
+// It keeps an insertion point (the caret): typing, paste and the editing keys act there, and a
+// text wider than the field scrolls sideways to keep the caret in sight.
 
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextStyle.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/TextAlignment.h"
@@ -30,7 +33,7 @@ public:
     std::string className() const override { return "TextField"; }
 
     const std::string& text() const { return text_; }
-    void setText(const std::string& t) { text_ = t; }  // no delegate question, no event
+    void setText(const std::string& t);  // no delegate question, no event; the caret goes to the end
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(const std::string& p) { placeholder_ = p; }
     const gfx::Color& placeholderColor() const { return placeholderColor_; }
@@ -76,10 +79,19 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
-    // The keyboard. Each answers whether the text changed; the delegate may refuse.
-    bool insertText(const std::string& s);  // at the end of the text (where the caret is)
-    bool deleteBackward();
+    // The insertion point, in UTF-16 units; set onto the nearest character boundary before it.
+    size_t caretLocation() const { return caret_; }
+    void setCaretLocation(size_t location);
+
+    // The keyboard. Each answers whether the text changed; the delegate may refuse, which
+    // leaves text and caret as they were. A change puts the caret after its replacement.
+    bool insertText(const std::string& s);  // at the caret (typed, composed or pasted text)
+    bool deleteBackward();                  // the character before the caret
+    bool deleteForward();                   // the character after it
     bool replaceRange(TextRange range, const std::string& replacement);
+    // An editing key: answers whether the text or the caret changed. Up and Down do nothing
+    // in a field of one line.
+    bool pressKey(EditingKey key);
     bool clear();         // the clear button
     bool pressReturn();   // answers the delegate's verdict
 
@@ -87,12 +99,31 @@ public:
     std::string displayedText() const;
     bool showsPlaceholder() const { return text_.empty(); }
 
-    bool handleTap(gfx::Point p) override;  // begins editing, or goes on editing
+    // Where the text is drawn in the field's bounds, and how: the area between the border or the
+    // side views, the style, and how far a text wider than the area is scrolled to the left.
+    gfx::Rect textRect() const;
+    gfx::TextStyle textStyle() const;
+    double textScroll() const;
+    // How wide the shown text is laid out: the text area, or no bound while editing a text
+    // wider than it (it scrolls instead of wrapping).
+    double layoutWidth() const;
+    // The caret before the UTF-16 `location`, in the field's bounds, as it is drawn.
+    gfx::Rect caretRect(size_t location) const;
+
+    // Begins editing with the caret at the end, or goes on editing with the caret at the tap.
+    bool handleTap(gfx::Point p) override;
     bool handlesTapsBesideRecognizers() const override { return true; }
     std::vector<std::string> searchableTexts() const override { return {text_, placeholder_}; }
 
 private:
+    // The byte in the shown text (bullets when secure) of the UTF-16 `location`, and back.
+    size_t shownIndex(size_t location) const;
+    size_t locationOfShownIndex(size_t index) const;
+    void keepCaretInSight();
+
     std::string text_, placeholder_;
+    size_t caret_ = 0;
+    double scroll_ = 0;
     gfx::Color placeholderColor_ = gfx::Color::rgb255(199, 199, 205);
     gfx::Font font_ = gfx::Font::system(17);
     gfx::Color textColor_ = gfx::Color::black();

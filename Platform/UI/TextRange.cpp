@@ -1,6 +1,10 @@
 #include "Platform/UI/TextRange.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace ui {
 
@@ -48,6 +52,53 @@ std::vector<std::string> codePoints(const std::string& utf8) {
         i += n;
     }
     return out;
+}
+
+size_t utf16OffsetOfUtf8(const std::string& utf8, size_t bytes) {
+    return utf16Length(utf8.substr(0, std::min(bytes, utf8.size())));
+}
+
+namespace {
+
+// ICU's grapheme clusters over the text; its offsets are UTF-16 units, as ours.
+template <typename Step>
+size_t characterBoundary(const std::string& utf8, size_t location, Step step) {
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
+    const auto length = static_cast<size_t>(text.length());
+    location = std::min(location, length);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) return location;
+    characters->setText(text);
+    const int32_t found = step(*characters, static_cast<int32_t>(location));
+    return found == icu::BreakIterator::DONE ? location : static_cast<size_t>(found);
+}
+
+}  // namespace
+
+size_t previousCharacterBoundary(const std::string& utf8, size_t location) {
+    return characterBoundary(utf8, location, [](icu::BreakIterator& it, int32_t at) { return it.preceding(at); });
+}
+
+size_t nextCharacterBoundary(const std::string& utf8, size_t location) {
+    return characterBoundary(utf8, location, [](icu::BreakIterator& it, int32_t at) { return it.following(at); });
+}
+
+TextRange characterBefore(const std::string& utf8, size_t location) {
+    location = std::min(location, utf16Length(utf8));
+    const size_t start = previousCharacterBoundary(utf8, location);
+    return {start, std::max(location, start) - start};
+}
+
+TextRange characterAfter(const std::string& utf8, size_t location) {
+    location = std::min(location, utf16Length(utf8));
+    return {location, nextCharacterBoundary(utf8, location) - location};
+}
+
+size_t characterBoundaryAtOrBefore(const std::string& utf8, size_t location) {
+    return characterBoundary(utf8, location, [](icu::BreakIterator& it, int32_t at) {
+        return it.isBoundary(at) ? at : it.preceding(at);
+    });
 }
 
 }  // namespace ui

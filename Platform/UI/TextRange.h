@@ -21,5 +21,18 @@ size_t utf8OffsetOfUtf16(const std::string& utf8, size_t units);
 std::string replaceUtf16Range(const std::string& text, TextRange range, const std::string& replacement);
 // The text split into code points (what one key press types).
 std::vector<std::string> codePoints(const std::string& utf8);
+// UTF-16 position of the byte offset `bytes` (clamped to the text's end).
+size_t utf16OffsetOfUtf8(const std::string& utf8, size_t bytes);
+
+// The character boundaries (what a person sees as one character: a Chinese character, an emoji
+// with its modifiers) around the UTF-16 position `location`: the one before it and the one after
+// it, clamped to the text's start and end.
+size_t previousCharacterBoundary(const std::string& utf8, size_t location);
+size_t nextCharacterBoundary(const std::string& utf8, size_t location);
+// The whole character before and after `location` (empty at the text's start and end).
+TextRange characterBefore(const std::string& utf8, size_t location);
+TextRange characterAfter(const std::string& utf8, size_t location);
+// `location` moved back onto a character boundary (itself when it is one).
+size_t characterBoundaryAtOrBefore(const std::string& utf8, size_t location);
 
 }  // namespace ui

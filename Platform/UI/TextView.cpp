@@ -1,7 +1,10 @@
 #include "Platform/UI/TextView.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "Platform/Graphics/TextLayout.h"
+#include "Platform/UI/TextEditing.h"
 #include "Platform/UI/KeyboardHost.h"
 
 namespace ui {
@@ -13,13 +16,22 @@ std::shared_ptr<TextView> TextView::create(const gfx::Rect& frame) { return std:
 void TextView::setText(const std::string& t) {
     text_ = t;
     attributed_ = {t, {}};
+    caret_ = utf16Length(text_);
     updateContentSize();
+    scrollCaretIntoSight();
 }
 
 void TextView::setAttributedText(const AttributedText& t) {
     attributed_ = t;
     text_ = t.text;
+    caret_ = utf16Length(text_);
     updateContentSize();
+    scrollCaretIntoSight();
+}
+
+void TextView::setCaretLocation(size_t location) {
+    caret_ = characterBoundaryAtOrBefore(text_, location);
+    scrollCaretIntoSight();
 }
 
 void TextView::setFont(const gfx::Font& f) {
@@ -40,6 +52,59 @@ gfx::Size TextView::textContentSize() const {
 
 void TextView::updateContentSize() { setContentSize(textContentSize()); }
 
+void TextView::setFrame(const gfx::Rect& frame) {
+    const bool resized = frame.size != this->frame().size;
+    ScrollView::setFrame(frame);
+    if (!resized) return;
+    updateContentSize();
+    scrollCaretIntoSight();
+}
+
+gfx::Rect TextView::textRect() const {
+    const gfx::EdgeInsets& in = containerInset_;
+    return {in.left + 5, in.top, bounds().width() - in.left - in.right - 10, contentSize().height};
+}
+
+gfx::TextStyle TextView::textStyle() const {
+    gfx::TextStyle style;
+    style.font = font_;
+    style.color = textColor_;
+    style.alignment = toGfx(alignment_);
+    style.lineBreak = gfx::LineBreakMode::WordWrap;
+    return style;
+}
+
+gfx::Rect TextView::caretRect(size_t location) const {
+    const gfx::Rect area = textRect();
+    const gfx::Rect caret = gfx::caretRect(text_, textStyle(), area.width(), utf8OffsetOfUtf16(text_, location));
+    return {std::min(area.x() + caret.x(), area.maxX()), area.y() + caret.y(), kCaretWidth, caret.height()};
+}
+
+// The caret's line whole in sight, with the margin above or below it where there is room.
+void TextView::scrollCaretIntoSight() {
+    const double height = bounds().height();
+    if (!isEditing() || height <= 0) return;
+    const gfx::Rect line = caretRect(caret_);
+    double y = contentOffset().y;
+    if (line.minY() - containerInset_.top < y) y = line.minY() - containerInset_.top;
+    else if (line.maxY() + containerInset_.bottom > y + height) y = line.maxY() + containerInset_.bottom - height;
+    y = std::clamp(y, line.maxY() - height, line.minY());
+    y = std::clamp(y, minimumOffset().y, std::max(minimumOffset().y, maximumOffset().y));
+    setContentOffset({contentOffset().x, y});
+}
+
+size_t TextView::locationOnNextLine(bool up) const {
+    const gfx::Rect area = textRect();
+    const gfx::TextStyle style = textStyle();
+    const gfx::Rect caret = gfx::caretRect(text_, style, area.width(), utf8OffsetOfUtf16(text_, caret_));
+    const double height = gfx::measureText(text_, font_, area.width()).height;
+    // Past the first or the last line: the start or the end of the text.
+    if (up && caret.minY() < 0.5) return 0;
+    if (!up && caret.maxY() > height - 0.5) return utf16Length(text_);
+    const double y = up ? caret.minY() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
+    return utf16OffsetOfUtf8(text_, gfx::caretIndexAt(text_, style, area.width(), {caret.x(), y}));
+}
+
 bool TextView::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder()) return false;
@@ -47,6 +112,7 @@ bool TextView::becomeFirstResponder() {
     if (auto d = textDelegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
     if (auto current = View::firstResponder(); current && !current->resignFirstResponder()) return false;
     setFirstResponder(keep);
+    scrollCaretIntoSight();
     if (auto d = textDelegate()) d->textViewDidBeginEditing(*this);
     return true;
 }
@@ -68,18 +134,34 @@ bool TextView::replaceRange(TextRange range, const std::string& replacement) {
     if (auto d = textDelegate(); d && !d->shouldChangeTextInRange(*this, range, replacement)) return false;
     text_ = replaceUtf16Range(text_, range, replacement);
     attributed_ = {text_, {}};
+    caret_ = std::min(range.location + utf16Length(replacement), utf16Length(text_));
     updateContentSize();
     if (auto d = textDelegate()) d->textViewDidChange(*this);
+    scrollCaretIntoSight();
     return true;
 }
 
-bool TextView::insertText(const std::string& s) { return replaceRange({utf16Length(text_), 0}, s); }
+bool TextView::insertText(const std::string& s) { return replaceRange({caret_, 0}, s); }
 
-bool TextView::deleteBackward() {
-    if (text_.empty()) return false;
-    auto points = codePoints(text_);
-    size_t last = utf16Length(points.back());
-    return replaceRange({utf16Length(text_) - last, last}, "");
+bool TextView::deleteBackward() { return deleteCharacterBefore(*this); }
+
+bool TextView::deleteForward() { return deleteCharacterAfter(*this); }
+
+bool TextView::pressKey(EditingKey key) {
+    if (const auto done = pressCharacterKey(*this, key)) return *done;
+    const size_t was = caret_;
+    const auto lineEnds = [this] {
+        const auto [start, end] = gfx::caretLineAt(text_, textStyle(), textRect().width(), utf8OffsetOfUtf16(text_, caret_));
+        return std::pair{utf16OffsetOfUtf8(text_, start), utf16OffsetOfUtf8(text_, end)};
+    };
+    switch (key) {
+    case EditingKey::Home: setCaretLocation(lineEnds().first); break;
+    case EditingKey::End: setCaretLocation(lineEnds().second); break;
+    case EditingKey::Up: setCaretLocation(locationOnNextLine(true)); break;
+    case EditingKey::Down: setCaretLocation(locationOnNextLine(false)); break;
+    default: break;
+    }
+    return caret_ != was;
 }
 
 void TextView::reloadInputViews() {
@@ -87,9 +169,12 @@ void TextView::reloadInputViews() {
     if (isFirstResponder()) KeyboardHost::update();
 }
 
-bool TextView::handleTap(gfx::Point) {
+bool TextView::handleTap(gfx::Point p) {
     if (!editable_) return false;
-    becomeFirstResponder();
+    if (!becomeFirstResponder()) return true;
+    const gfx::Rect area = textRect();
+    const size_t index = gfx::caretIndexAt(text_, textStyle(), area.width(), {p.x - area.x(), p.y - area.y()});
+    setCaretLocation(utf16OffsetOfUtf8(text_, index));
     return true;
 }
 

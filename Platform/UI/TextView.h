@@ -1,7 +1,10 @@
 #pragma once
-// A multi-line text view. Typing goes through the delegate's question first.
+// A multi-line text view. Typing goes through the delegate's question first. It keeps an
+// insertion point (the caret): typing, paste and the editing keys act there, and after every
+// change and caret move the view scrolls so that the caret's line is whole in sight.
 
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextStyle.h"
 #include "Platform/UI/AttributedText.h"
 #include "Platform/UI/Keyboard.h"
 #include "Platform/UI/ScrollView.h"
@@ -29,7 +32,7 @@ public:
     std::string className() const override { return "TextView"; }
 
     const std::string& text() const { return text_; }
-    void setText(const std::string& t);  // no delegate question, no change call
+    void setText(const std::string& t);  // no delegate question, no change call; the caret goes to the end
     const AttributedText& attributedText() const { return attributed_; }
     void setAttributedText(const AttributedText& t);
     const gfx::Font& font() const { return font_; }
@@ -64,21 +67,41 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
-    // The keyboard; the return key types "\n". Each answers whether the text changed.
-    bool insertText(const std::string& s);
-    bool deleteBackward();
+    // The insertion point, in UTF-16 units; set onto the nearest character boundary before it.
+    size_t caretLocation() const { return caret_; }
+    void setCaretLocation(size_t location);
+
+    // The keyboard; the return key types "\n". Each answers whether the text changed; the
+    // delegate may refuse, which leaves text and caret as they were. A change puts the caret
+    // after its replacement.
+    bool insertText(const std::string& s);  // at the caret (typed, composed or pasted text)
+    bool deleteBackward();                  // the character before the caret
+    bool deleteForward();                   // the character after it
     bool replaceRange(TextRange range, const std::string& replacement);
+    // An editing key: answers whether the text or the caret changed.
+    bool pressKey(EditingKey key);
 
     // The size the text needs at the view's width (with the container insets).
     gfx::Size textContentSize() const;
 
-    bool handleTap(gfx::Point p) override;  // begins editing, or goes on editing
+    // Where the text is drawn in the content, and how.
+    gfx::Rect textRect() const;
+    gfx::TextStyle textStyle() const;
+    // The caret before the UTF-16 `location`, in the content, as it is drawn.
+    gfx::Rect caretRect(size_t location) const;
+
+    void setFrame(const gfx::Rect& frame) override;  // the text wraps anew, the caret stays in sight
+    bool handleTap(gfx::Point p) override;  // begins or goes on editing, the caret at the tap
     bool handlesTapsBesideRecognizers() const override { return true; }
     std::vector<std::string> searchableTexts() const override { return {text_}; }
 
 private:
     void updateContentSize();
+    void scrollCaretIntoSight();
+    // The caret a line above or below, as near its place across as that line allows.
+    size_t locationOnNextLine(bool up) const;
     std::string text_;
+    size_t caret_ = 0;
     AttributedText attributed_;
     gfx::Font font_ = gfx::Font::system(12);
     gfx::Color textColor_ = gfx::Color::black();

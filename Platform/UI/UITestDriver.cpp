@@ -186,7 +186,16 @@ bool UITestDriver::tap(const std::shared_ptr<View>& view) { return tap(view, std
 
 bool UITestDriver::tap(const std::shared_ptr<View>& view, const std::string& text) {
     scrollIntoReach(view);
-    const gfx::Point p = tapPoint(view, text);
+    return tapAtWindowPoint(view, tapPoint(view, text));
+}
+
+bool UITestDriver::tapAt(const std::shared_ptr<View>& view, gfx::Point inView) {
+    if (!view) return false;
+    auto w = window();
+    return tapAtWindowPoint(view, view->convertPointTo(inView, w.get()));
+}
+
+bool UITestDriver::tapAtWindowPoint(const std::shared_ptr<View>& view, gfx::Point p) {
     auto hit = hitAt(view, p);
     if (!hit) return false;
     auto w = window();
@@ -293,6 +302,8 @@ bool UITestDriver::clearText(const std::shared_ptr<View>& view) {
     auto field = resolveField(view);
     if (!field) return false;
     if (!field->isFirstResponder() && !field->becomeFirstResponder()) return false;
+    if (auto tf = std::dynamic_pointer_cast<TextField>(field)) tf->setCaretLocation(utf16Length(tf->text()));
+    if (auto tv = std::dynamic_pointer_cast<TextView>(field)) tv->setCaretLocation(utf16Length(tv->text()));
     for (int guard = 0; guard < 100000; ++guard) {
         bool empty = false, deleted = false;
         if (auto tf = std::dynamic_pointer_cast<TextField>(field)) {
@@ -316,6 +327,21 @@ bool UITestDriver::pressReturn(const std::shared_ptr<View>& view) {
 }
 
 bool UITestDriver::pressReturn() { return pressReturn(View::firstResponder()); }
+
+bool UITestDriver::pressKey(EditingKey key) {
+    auto field = resolveField(View::firstResponder());
+    if (auto tf = std::dynamic_pointer_cast<TextField>(field)) return tf->pressKey(key);
+    if (auto tv = std::dynamic_pointer_cast<TextView>(field)) return tv->pressKey(key);
+    return false;
+}
+
+bool UITestDriver::paste(const std::string& text) {
+    auto field = resolveField(View::firstResponder());
+    if (text.empty()) return false;
+    if (auto tf = std::dynamic_pointer_cast<TextField>(field)) return tf->insertText(text);
+    if (auto tv = std::dynamic_pointer_cast<TextView>(field)) return tv->insertText(text);
+    return false;
+}
 
 std::shared_ptr<ViewController> UITestDriver::visibleViewController() const {
     auto w = window();

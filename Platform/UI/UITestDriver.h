@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/Keyboard.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 
@@ -72,6 +73,9 @@ public:
     bool tap(const std::string& text);
     bool tap(const std::shared_ptr<View>& view, const std::string& text);
     bool tapTag(int tag);
+    // A tap at a point of the view (in its own coordinates), as a finger there: into a text
+    // being edited it puts the caret at the nearest character boundary.
+    bool tapAt(const std::shared_ptr<View>& view, gfx::Point inView);
     // Where, in the key window, a finger aims to tap what shows the text in the view.
     gfx::Point tapPoint(const std::shared_ptr<View>& view, const std::string& text = {}) const;
 
@@ -85,10 +89,16 @@ public:
     bool type(const std::shared_ptr<View>& field, const std::string& text);
     bool type(const std::string& fieldTextOrPlaceholder, const std::string& text);
     bool typeTag(int tag, const std::string& text);
-    // Empties the field key by key (the delegate is asked each time).
+    // Empties the field key by key from its end (the delegate is asked each time).
     bool clearText(const std::shared_ptr<View>& field);
     bool pressReturn(const std::shared_ptr<View>& field);
     bool pressReturn();  // on the field being edited
+    // An editing key on the field being edited (caret moves, Backspace, Delete): answers
+    // whether its text or caret changed.
+    bool pressKey(EditingKey key);
+    // Pastes the text at the caret of the field being edited: one change, as the delegate is
+    // asked. Answers whether it went in.
+    bool paste(const std::string& text);
 
     // The edge swipe back on the visible navigation stack. Answers whether it popped.
     bool swipeBack();
@@ -122,6 +132,8 @@ private:
     std::shared_ptr<View> hitAtCentre(const std::shared_ptr<View>& view, gfx::Point* inWindow) const;
     // The view at that point of the key window.
     std::shared_ptr<View> hitAt(const std::shared_ptr<View>& view, gfx::Point inWindow) const;
+    // A tap at that point of the key window, aimed at the view.
+    bool tapAtWindowPoint(const std::shared_ptr<View>& view, gfx::Point inWindow);
 
     // the press in progress
     std::weak_ptr<GestureRecognizer> pressRecognizer_;

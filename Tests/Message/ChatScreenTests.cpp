@@ -571,6 +571,40 @@ TEST_F(ChatScreen, TheInputBarSendsOnReturnGrowsWithTheTextAndSwitchesPanels) {
     EXPECT_TRUE(app.ui.shows("按住录音"));
 }
 
+// Past 80 points the bar keeps its height and its text scrolls: the line being typed stays
+// whole in sight, also when the caret moves up; a face from the panel goes in at the caret, and
+// Return with the caret in the middle sends the whole text.
+TEST_F(ChatScreen, ALongTextInTheInputBarKeepsTheCaretInSightAndIsSentWhole) {
+    open("u7");
+    auto bar = chat->toolView;
+    auto text = bar->sendTextView;
+    ASSERT_TRUE(app.ui.tap(text));
+    ASSERT_TRUE(app.ui.paste("第一行\n第二行\n第三行\n第四行\n第五行"));
+    app.runUntilIdle();
+    ASSERT_GT(text->contentSize().height, text->bounds().height());
+    auto caretInSight = [&text] {
+        const gfx::Rect line = text->caretRect(text->caretLocation());
+        const double top = text->contentOffset().y;
+        return line.minY() >= top - 0.01 && line.maxY() <= top + text->bounds().height() + 0.01;
+    };
+    EXPECT_TRUE(caretInSight()) << "the last line, being typed";
+    app.screenshot("chat-long-text");
+    for (int line = 0; line < 4; ++line) app.ui.pressKey(ui::EditingKey::Up);
+    EXPECT_EQ(text->caretLocation(), 3u) << "at the end of the first line";
+    EXPECT_TRUE(caretInSight()) << "the first line";
+
+    ASSERT_TRUE(app.ui.tap(bar->changeKeyBoardButton));
+    ASSERT_FALSE(bar->functionView->faces.empty());
+    ASSERT_TRUE(app.ui.tap(bar->functionView->faces.front()));
+    const std::string face = bar->functionView->faces.front()->imageText;
+    EXPECT_EQ(text->text(), "第一行" + face + "\n第二行\n第三行\n第四行\n第五行");
+    EXPECT_TRUE(caretInSight());
+    app.ui.pressReturn(text);
+    app.runUntilIdle();
+    EXPECT_EQ(app.server.last("sendMessage").form.at("content"), "第一行" + face + "\n第二行\n第三行\n第四行\n第五行");
+    EXPECT_EQ(text->text(), "");
+}
+
 // The large rows are hostile texts: every code is found at its place in one pass over the
 // text (how long that takes is measured in tools/bench).
 TEST(EmojiCodes, OnlyBracketedCodesOfTheListBecomePictures) {

@@ -1,6 +1,7 @@
 // The simulator's window on a virtual display: a click at a control's place is its touch, a
 // drag away is not a tap, typed and input-method text reaches the field being edited (a click
-// on that field keeps it editing), Escape is the swipe back, and the simulator's own keys act.
+// on that field keeps it editing and puts the caret where it lands; the editing keys and Ctrl+V
+// act at the caret), Escape is the swipe back, and the simulator's own keys act.
 // On a pushed screen a drag scrolls and only a sideways drag from the left edge goes back; the
 // mouse wheel scrolls the list under the pointer; pickers turn with a drag and the wheel; a
 // windowed tour scrolls a row into reach and fails a tap that would land off the screen.
@@ -159,12 +160,13 @@ protected:
         turns(2);
     }
 
-    void key(SDL_Keycode code) {
+    void key(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.key.type = SDL_KEYDOWN;
         event.key.windowID = window->id();
         event.key.state = SDL_PRESSED;
         event.key.keysym.sym = code;
+        event.key.keysym.mod = modifiers;
         SDL_PushEvent(&event);
         turns(2);
     }
@@ -247,6 +249,66 @@ TEST_F(SimulatorWindowTest, AClickOnTheFieldBeingEditedKeepsItEditing) {
         text("再见");
         EXPECT_NE(c.text().find("你好"), std::string::npos);
         EXPECT_NE(c.text().find("再见"), std::string::npos);
+    }
+}
+
+namespace {
+// Keeps what the field or text view holds when Return is pressed; a text view refuses the
+// newline, as the chat's input bar does when it sends.
+struct KeepOnReturn : ui::TextFieldDelegate, ui::TextViewDelegate {
+    std::vector<std::string> kept;
+    bool textFieldShouldReturn(ui::TextField& field) override {
+        kept.push_back(field.text());
+        return true;
+    }
+    bool shouldChangeTextInRange(ui::TextView& view, ui::TextRange, const std::string& replacement) override {
+        if (replacement != "\n") return true;
+        kept.push_back(view.text());
+        return false;
+    }
+};
+}  // namespace
+
+// Type, click into the middle of the text, type there, then the editing keys and a paste from
+// the desktop's clipboard, and Return: each acts at the caret, and Return takes the whole text.
+TEST_F(SimulatorWindowTest, AClickInTheTextPlacesTheCaretWhereTypingAndTheKeysAct) {
+    auto bar = ui::TextView::create(gfx::Rect(40, 300, 260, 40));
+    navigation->topViewController()->view()->addSubview(bar);
+    auto delegate = std::make_shared<KeepOnReturn>();
+    field->setDelegate(delegate);
+    bar->setDelegate(delegate);
+    turns(2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::View> view;
+        std::function<gfx::Rect(size_t)> caretRect;  // in the view's own coordinates
+    };
+    const Case cases[] = {
+        {"a text field", field, [this](size_t at) { return field->caretRect(at); }},
+        {"a text view", bar, [bar](size_t at) { return bar->caretRect(at); }},
+    };
+    ASSERT_EQ(SDL_SetClipboardText("！"), 0) << SDL_GetError();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate->kept.clear();
+        click(at(c.view));
+        ASSERT_TRUE(c.view->isFirstResponder());
+        text("你好世界");
+        // Between 好 and 世.
+        const gfx::Rect caret = c.caretRect(2);
+        auto keyWindow = ui::Application::shared().keyWindow();
+        click(window->windowPosition(c.view->convertPointTo({caret.x() + 1, caret.midY()}, keyWindow.get())));
+        ASSERT_TRUE(c.view->isFirstResponder());
+        text("，");
+        key(SDLK_END);
+        key(SDLK_v, KMOD_LCTRL);  // "你好，世界！"
+        key(SDLK_HOME);
+        key(SDLK_RIGHT);
+        key(SDLK_RIGHT);
+        key(SDLK_LEFT);
+        key(SDLK_DELETE);  // 好
+        key(SDLK_RETURN);
+        EXPECT_EQ(delegate->kept, std::vector<std::string>{"你，世界！"});
     }
 }
 

@@ -188,9 +188,11 @@ TEST_F(UITest, RendererAppliesCornersClippingAlphaHiddenAndCustomDrawing) {
     for (auto& c : cases) EXPECT_TRUE(isColor(at(image, c.p.x, c.p.y), c.want)) << c.what;
 }
 
-// The field or text view being edited shows the caret in its tint right after the last
-// character of its text (where typing goes), on the text's last line; a field that is not
-// being edited shows none.
+// The field or text view being edited shows the caret in its tint at its insertion point: right
+// after the last character of its text once the text is set, or where it was moved to. A field
+// whose text is wider than it scrolls the text so that the caret shows at its right end; a text
+// view whose text is taller than it scrolls so that the caret's line shows whole. A field that
+// is not being edited shows none.
 TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
     const gfx::Font font = gfx::Font::system(18);
     auto width = [&font](const std::string& text) { return gfx::measureText(text, font).width; };
@@ -215,7 +217,10 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
         std::shared_ptr<View> view;
         bool editing;
         gfx::Point caret;  // the caret's left edge, halfway down its line (points)
+        size_t location = std::string::npos;  // where the caret is put (npos: the text's end)
     };
+    const std::string wide = "这是一段比输入框宽得多的文字，一直写下去";
+    const std::string tall = "一\n二\n三\n四\n五\n六\n七\n末行";
     const Case cases[] = {
         {"a field's text", field("abc 你好", TextAlignment::Left, TextFieldBorderStyle::None), true,
          {20 + width("abc 你好"), 120}},
@@ -224,6 +229,13 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
         {"a text view's one line", textView("你好"), true, {20 + 5 + width("你好"), 200 + 8 + line / 2}},
         {"a text view's last line", textView("你好\n明天见"), true, {20 + 5 + width("明天见"), 200 + 8 + line * 1.5}},
         {"an empty text view", textView(""), true, {20 + 5, 200 + 8 + line / 2}},
+        {"a field's text wider than it", field(wide, TextAlignment::Left, TextFieldBorderStyle::None), true,
+         {20 + 300 - 2, 120}},
+        {"a field's caret moved into its text", field("abc 你好", TextAlignment::Left, TextFieldBorderStyle::None),
+         true, {20 + width("abc"), 120}, 3},
+        {"a text view's caret moved into its last line", textView("你好\n明天见"), true,
+         {20 + 5 + width("明"), 200 + 8 + line * 1.5}, 4},
+        {"a text view's text taller than it", textView(tall), true, {20 + 5 + width("末行"), 200 + 120 - 8 - line / 2}},
         {"a field not being edited", field("abc", TextAlignment::Left, TextFieldBorderStyle::None), false, {}},
         {"a text view not being edited", textView("你好"), false, {}},
     };
@@ -233,6 +245,10 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
         window()->addSubview(c.view);
         if (c.editing) {
             ASSERT_TRUE(c.view->becomeFirstResponder());
+        }
+        if (c.location != std::string::npos) {
+            if (auto f = std::dynamic_pointer_cast<TextField>(c.view)) f->setCaretLocation(c.location);
+            if (auto t = std::dynamic_pointer_cast<TextView>(c.view)) t->setCaretLocation(c.location);
         }
         const gfx::Image image = Renderer::render(window());
         c.view->removeFromSuperview();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -232,15 +233,36 @@ void Simulator::handleText(const std::string& text) {
     }
 }
 
+namespace {
+
+// The editing key an SDL key stands for, if any.
+std::optional<ui::EditingKey> editingKey(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_LEFT: return ui::EditingKey::Left;
+    case SDLK_RIGHT: return ui::EditingKey::Right;
+    case SDLK_HOME: return ui::EditingKey::Home;
+    case SDLK_END: return ui::EditingKey::End;
+    case SDLK_UP: return ui::EditingKey::Up;
+    case SDLK_DOWN: return ui::EditingKey::Down;
+    case SDLK_BACKSPACE: return ui::EditingKey::Backspace;
+    case SDLK_DELETE: return ui::EditingKey::Delete;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void Simulator::handleKey(const SDL_KeyboardEvent& key) {
+    if (auto editing = editingKey(key.keysym.sym)) {
+        if (composing_.empty()) driver_.pressKey(*editing);  // else the input method's own
+        return;
+    }
     switch (key.keysym.sym) {
     case SDLK_ESCAPE:
         driver_.swipeBack();
         break;
-    case SDLK_BACKSPACE:
-        if (!composing_.empty()) break;  // the input method's own
-        if (auto field = std::dynamic_pointer_cast<ui::TextField>(ui::View::firstResponder())) field->deleteBackward();
-        else if (auto view = std::dynamic_pointer_cast<ui::TextView>(ui::View::firstResponder())) view->deleteBackward();
+    case SDLK_v:
+        if ((key.keysym.mod & KMOD_CTRL) && composing_.empty()) paste();
         break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -258,6 +280,15 @@ void Simulator::handleKey(const SDL_KeyboardEvent& key) {
     default:
         break;
     }
+}
+
+// The desktop's clipboard stands in for the phone's: its text goes in at the caret.
+void Simulator::paste() {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();
+    if (!text) return;
+    driver_.paste(text);
+    SDL_free(text);
 }
 
 void Simulator::toggleDataNetwork() {
@@ -290,7 +321,8 @@ std::vector<std::string> Simulator::panelLines() const {
         "Click: tap    Drag: scroll, pan, turn a picker    Hold: long press",
         "Mouse wheel: scroll the view under the pointer, turn a picker",
         "Drag sideways from the left edge or Esc: back",
-        "Type into the field being edited (input methods work); Backspace, Return",
+        "Type into the field being edited (input methods work); Backspace, Delete, Return",
+        "Click in the text: place the caret    Left/Right, Home/End, Up/Down: move it    Ctrl+V: paste",
         std::string("F1: data network on/off (now ") + (online ? "on" : "off") + ")",
         "F2: a chat message from 芳芳老师",
         "F3: screenshot",

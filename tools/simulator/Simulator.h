@@ -55,6 +55,7 @@ private:
     void handle(const SDL_Event& event);
     void handleKey(const SDL_KeyboardEvent& key);
     void handleText(const std::string& text);
+    void paste();
     // Runs the main loop's ready work; answers whether it ran any.
     bool pumpRunLoop();
     void render();
