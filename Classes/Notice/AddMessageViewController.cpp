@@ -158,7 +158,10 @@ bool AddMessageViewController::shouldChangeTextInRange(ui::TextView& view, ui::T
         return false;
     }
     if (!replacement.empty()) placeholder_->setHidden(true);
-    if (replacement.empty() && range.location == 0 && range.length == 1) placeholder_->setHidden(false);
+    // A deletion from the start shows the hint only when nothing is left: with the caret placed
+    // anywhere, the first character can go while the rest of the text stays.
+    if (replacement.empty() && range.location == 0 && range.length == ui::utf16Length(view.text()))
+        placeholder_->setHidden(false);
     return true;
 }
 

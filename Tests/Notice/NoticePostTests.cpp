@@ -273,6 +273,18 @@ TEST_F(NoticePost, TheTextViewPlaceholderAndReturnKey) {
     EXPECT_EQ(post->textView()->text(), "好");
     app.ui.clearText(post->textView());
     EXPECT_FALSE(post->placeholderLabel()->isHidden());
+
+    // Deleting the first character of a longer text leaves the rest to read: no placeholder
+    // over it. Deleting the last one from the start shows it again.
+    app.ui.type(post->textView(), "好的");
+    app.ui.pressKey(ui::EditingKey::Home);
+    app.ui.pressKey(ui::EditingKey::Right);
+    app.ui.pressKey(ui::EditingKey::Backspace);
+    EXPECT_EQ(post->textView()->text(), "的");
+    EXPECT_TRUE(post->placeholderLabel()->isHidden());
+    app.ui.pressKey(ui::EditingKey::Delete);
+    EXPECT_EQ(post->textView()->text(), "");
+    EXPECT_FALSE(post->placeholderLabel()->isHidden());
 }
 
 }  // namespace
