@@ -85,7 +85,7 @@ const std::string& Context::selectSql(const FetchRequest& request, const EntityD
 std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& request) {
     checkThread();
     try {
-        if (!request.includesPendingInserts) return fetchSaved(request);
+        if (!request.includesPendingInserts || !hasPendingInserts(request.entityName)) return fetchSaved(request);
         FetchRequest fromFirst = request;  // the window is taken once the pending rows are in
         fromFirst.fetchOffset = 0;
         fromFirst.fetchLimit = request.fetchLimit > 0 ? request.fetchLimit + request.fetchOffset : 0;
@@ -96,6 +96,12 @@ std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& r
         if (isUnreadableFile(error)) startOverInNewFile(error);
         throw;
     }
+}
+
+bool Context::hasPendingInserts(std::string_view entityName) const {
+    const EntityDescription& entity = model().entity(entityName);
+    return std::any_of(inserted_.begin(), inserted_.end(),
+                       [&](const auto& object) { return object->entity_ == &entity; });
 }
 
 void Context::addPendingInserts(const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& objects) {

@@ -108,6 +108,8 @@ private:
     int64_t countSaved(const FetchRequest& request);
     // Adds the pending inserts the request matches to the saved objects fetched for it (from
     // its first row on), in the request's order and window.
+    // Whether new objects of the entity wait for the next save (a fetch without any reads the file alone).
+    bool hasPendingInserts(std::string_view entityName) const;
     void addPendingInserts(const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& objects);
     void writeChanges();
     void startOverInNewFile(const StoreError& damage);
