@@ -58,8 +58,10 @@ bool makeOwnFile(const std::string& path, bool create) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT && (!create || createOwnFile(path));
     if (isOwnFile(st)) {
-        if ((st.st_mode & 07777) == 0600) return true;
-        return ::fchmodat(AT_FDCWD, path.c_str(), 0600, AT_SYMLINK_NOFOLLOW) == 0;
+        // Narrowed where the system lets us; a file of ours whose mode cannot be changed is
+        // still ours to open (as before this check existed), never a reason to refuse the store.
+        if ((st.st_mode & 07777) != 0600) ::fchmodat(AT_FDCWD, path.c_str(), 0600, AT_SYMLINK_NOFOLLOW);
+        return true;
     }
     const std::string aside = moveAside(path);
     if (aside.empty()) return false;
