@@ -202,7 +202,7 @@ void FMDataBase::saveMessage(std::vector<BaseModel1>& messages, int type, int64_
     const std::string account = cacheAccountKey(type, classId);
     withCache(false, [&](store::Database& db) {
         // The page is written in one transaction: a file another process holds is waited for
-        // once, at its start, and the page is then given up whole.
+        // once, not once per row, and the page is then given up whole.
         store::Transaction page(db);
         for (const Row& row : rows) {
             try {

@@ -1,6 +1,8 @@
 // The chat store's file held by another program or damaged while the app runs: arriving and
 // sent messages are shown, kept and written once they can be, the main loop keeps turning, and
-// a damaged file is moved aside whole while a new one takes the messages.
+// a damaged file is moved aside whole while a new one takes the messages (a new one another
+// instance of the app started is not moved aside in turn). A store file with a second name (a
+// backup's link) is the app's file and opens with its history.
 
 #include <gtest/gtest.h>
 

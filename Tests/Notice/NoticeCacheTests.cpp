@@ -1,6 +1,8 @@
 // The notice cache "tuchuan.sqlite": time keys, rows kept apart by account, type and class,
 // paging and deleting by time and message id, the file's mode, what stands at the file's name,
-// an unusable or damaged file moved aside and an open tried again after it failed.
+// an unusable or damaged file moved aside (only that file, when another process started a new
+// cache first), a page stored while another process holds the file, and an open tried again
+// after it failed.
 
 #include <gtest/gtest.h>
 
