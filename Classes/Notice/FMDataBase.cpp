@@ -201,6 +201,7 @@ void FMDataBase::saveMessage(std::vector<BaseModel1>& messages, int type, int64_
     }
     const std::string account = cacheAccountKey(type, classId);
     withCache(false, [&](store::Database& db) {
+        if (rows.empty()) return true;  // nothing to write: no lock to wait for
         // The page is written in one transaction: a file another process holds is waited for
         // once, not once per row, and the page is then given up whole.
         store::Transaction page(db);
