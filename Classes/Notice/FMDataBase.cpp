@@ -1,10 +1,13 @@
 #include "Classes/Notice/FMDataBase.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/Database.h"
 #include "Platform/Store/StoreError.h"
+#include "Platform/Store/Transaction.h"
 #include "Platform/Store/UnreadableFile.h"
 
 namespace {
@@ -27,6 +31,8 @@ constexpr const char* kCreateTable =
 struct Connection {
     std::string path;
     std::unique_ptr<store::Database> database;
+    // The file the last open found at the path: the one a damage found later belongs to.
+    std::optional<store::FileId> openedFile;
 };
 
 Connection& connection() {
@@ -68,7 +74,9 @@ bool tableFits(store::Database& db) {
 // The file is made a regular file of ours, owner-only, by the database's open; whatever else
 // stood at its name is moved aside, never followed.
 std::unique_ptr<store::Database> openCache(const std::string& path) {
+    connection().openedFile.reset();
     auto opened = std::make_unique<store::Database>(path);
+    connection().openedFile = opened->fileId();
     opened->setBusyTimeout(kBusyWait);
     if (!tableFits(*opened)) throw store::StoreError("\"t_status\" has another shape", store::kOtherShape);
     opened->exec(kCreateTable);
@@ -77,10 +85,16 @@ std::unique_ptr<store::Database> openCache(const std::string& path) {
 
 // A file that cannot serve as the cache (no database, corrupt, another "t_status") is moved
 // aside whole and a new one started: kept, every later store and read would fail for good.
+// Only the file found so is moved: when another process of the app moved it first and started
+// a new cache at its name, that one is opened.
 std::unique_ptr<store::Database> startAfresh(const std::string& path) {
-    const std::string aside = store::moveAside(path);
-    if (aside.empty()) return nullptr;
-    std::cerr << "notice cache: moved " << path << " to " << aside << " and started a new one" << std::endl;
+    const std::optional<store::FileId> damaged = connection().openedFile;
+    const std::string aside = damaged ? store::moveAside(path, *damaged) : "";
+    if (aside.empty() && damaged && store::fileIdAt(path) == damaged) return nullptr;  // it could not be moved
+    if (aside.empty())
+        std::cerr << "notice cache: another cache stands at " << path << " by now; opening that one" << std::endl;
+    else
+        std::cerr << "notice cache: moved " << path << " to " << aside << " and started a new one" << std::endl;
     try {
         return openCache(path);
     } catch (const store::StoreError& error) {
@@ -187,6 +201,10 @@ void FMDataBase::saveMessage(std::vector<BaseModel1>& messages, int type, int64_
     }
     const std::string account = cacheAccountKey(type, classId);
     withCache(false, [&](store::Database& db) {
+        if (rows.empty()) return true;  // nothing to write: no lock to wait for
+        // The page is written in one transaction: a file another process holds is waited for
+        // once, not once per row, and the page is then given up whole.
+        store::Transaction page(db);
         for (const Row& row : rows) {
             try {
                 db.cached("delete from t_status where access_token = ? and idstr = ?").bindText(1, account).bindText(2, row.key).run();
@@ -196,11 +214,14 @@ void FMDataBase::saveMessage(std::vector<BaseModel1>& messages, int type, int64_
                     .bindText(3, row.key)
                     .run();
             } catch (const store::StoreError& error) {
-                // A damaged file stops the whole list: it is stored again in the new cache.
-                if (store::isUnreadableFile(error)) throw;
+                // A damaged file stops the whole page (it is stored again in the new cache), so
+                // does a held one or a failure that ended the transaction; a row refused alone is
+                // passed over.
+                if (store::isUnreadableFile(error) || error.sqliteCode() == SQLITE_BUSY || !db.inTransaction()) throw;
                 report(error);
             }
         }
+        page.commit();
         return true;
     });
 }

@@ -9,14 +9,17 @@
 // when paging and deleting.
 //
 // One connection per process, opened at the first use (again when the documents folder
-// changes, as between test cases); the file is a regular file of ours, readable by its owner
-// only, and whatever else stands at its name (a link, a folder, another's file) is moved aside,
-// never followed. A file that is no database, is corrupt or holds a "t_status" of another shape,
-// found so at the open or by any later read, store or deletion, is moved aside whole
-// ("tuchuan.sqlite.unreadable-1") and a new cache started; the records being stored go into the
-// new one. While the file cannot be opened (held by another process, say) every read is empty,
-// stores are lost and a deletion reports failure; the next use tries the open again. A file
-// held by another process is waited for only briefly. Main loop only.
+// changes, as between test cases); the file is a regular file of ours (however many names it
+// has), readable by its owner only, and whatever else stands at its name (a link, a folder,
+// another's file) is moved aside, never followed. A file that is no database, is corrupt or
+// holds a "t_status" of another shape, found so at the open or by any later read, store or
+// deletion, is moved aside whole ("tuchuan.sqlite.unreadable-1") and a new cache started; the
+// records being stored go into the new one. Only that file is moved: when another process of
+// the app has moved it first and started a new cache, that one is used. While the file cannot
+// be opened (held by another process, say) every read is empty, stores are lost and a deletion
+// reports failure; the next use tries the open again. A file held by another process is waited
+// for only briefly, once per call: a list of records is stored in one transaction, and given
+// up whole when the file stays held. Main loop only.
 
 #include <cstdint>
 #include <optional>
@@ -32,8 +35,8 @@ public:
     static constexpr const char* kFileName = "tuchuan.sqlite";
     static constexpr int kPageSize = 10;
 
-    // Stores each record in order and sets its dcmCreateTime to its time key. A record stored
-    // again replaces its earlier row.
+    // Stores each record in order, all in one transaction, and sets its dcmCreateTime to its
+    // time key. A record stored again replaces its earlier row.
     static void saveMessage(std::vector<BaseModel1>& messages, int type, int64_t classId);
     // At most ten records, newest first, within the bounds.
     static std::vector<BaseModel1> MessageWithParameter(const TCMessageParam& param, int type, int64_t classId);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 #include "Platform/Store/StoreError.h"
 #include "Platform/Store/UnreadableFile.h"
 
@@ -22,6 +24,29 @@ bool isFilePath(const std::string& path) {
     return !path.empty() && path != ":memory:" && path.compare(0, 5, "file:") != 0;
 }
 
+// The path with its folder resolved: SQLite refuses a link anywhere in a path opened with
+// SQLITE_OPEN_NOFOLLOW, and a container may well lie in a linked folder. Only the file's own
+// name is then left for that refusal. The path as given when its folder cannot be resolved.
+std::string withRealFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved = real;
+    std::free(real);
+    if (resolved.back() != '/') resolved += '/';
+    return resolved + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// The file the connection opened, as it stands at `path`; nullopt when another stands there
+// by now (SQLite compares the file it holds open with the one at the name).
+std::optional<FileId> openedFileId(sqlite3* db, const std::string& path) {
+    std::optional<FileId> standing = fileIdAt(path);
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved) return std::nullopt;
+    return standing;
+}
+
 }  // namespace
 
 Database::Database(const std::string& path, OpenMode mode) : path_(path) {
@@ -34,7 +59,11 @@ Database::Database(const std::string& path, OpenMode mode) : path_(path) {
                              SQLITE_CANTOPEN);
         for (const char* journal : {"-wal", "-shm", "-journal"}) makeOwnFile(path + journal, false);
     }
-    int code = sqlite3_open_v2(path.c_str(), &db_, openFlags(mode) | SQLITE_OPEN_NOMUTEX, nullptr);
+    // The file checked above is opened by its name: SQLite must not follow a link that took its
+    // place meanwhile.
+    const bool isFile = isFilePath(path);
+    const int flags = openFlags(mode) | SQLITE_OPEN_NOMUTEX | (isFile ? SQLITE_OPEN_NOFOLLOW : 0);
+    int code = sqlite3_open_v2(isFile ? withRealFolder(path).c_str() : path.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
         sqlite3_close_v2(db_);
@@ -42,6 +71,7 @@ Database::Database(const std::string& path, OpenMode mode) : path_(path) {
         throw StoreError(message, code & 0xff);
     }
     sqlite3_extended_result_codes(db_, 0);
+    if (isFile) fileId_ = openedFileId(db_, path);
 }
 
 Database::~Database() {

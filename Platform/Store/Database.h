@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "Platform/Store/Statement.h"
+#include "Platform/Store/UnreadableFile.h"
 
 struct sqlite3;
 
@@ -42,11 +44,15 @@ public:
     int changes() const;
     bool inTransaction() const;
     const std::string& path() const { return path_; }
+    // The file this connection opened (nullopt for a database in memory, or when another file
+    // stood at the path right after the opening).
+    const std::optional<FileId>& fileId() const { return fileId_; }
     sqlite3* handle() const { return db_; }
 
 private:
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::optional<FileId> fileId_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
 };
 

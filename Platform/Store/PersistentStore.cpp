@@ -88,8 +88,17 @@ void PersistentStore::replaceDamagedFile(const StoreError& damage) {
 }
 
 void PersistentStore::moveAsideAndStartOver(const char* what, const StoreError& error) {
-    std::string movedTo = moveAside(path_);
-    if (movedTo.empty()) throw error;
+    // Only the file this store found unreadable is moved: another connection to it (a second
+    // instance of the app) may have moved it already and started a new store at its name, and
+    // that one, healthy, is opened and written instead.
+    std::string movedTo = openedFile_ ? moveAside(path_, *openedFile_) : "";
+    if (movedTo.empty()) {
+        if (openedFile_ && fileIdAt(path_) == openedFile_) throw error;
+        std::cerr << "store: " << what << " " << path_ << " (" << error.what()
+                  << "); another file stands at its name by now, opening that one\n";
+        openAndMigrate();
+        return;
+    }
     movedAsidePath_ = movedTo;
     std::cerr << "store: " << what << " " << path_ << " (" << error.what() << "); moved it to " << movedTo
               << " and created a new store\n";
@@ -97,7 +106,9 @@ void PersistentStore::moveAsideAndStartOver(const char* what, const StoreError& 
 }
 
 void PersistentStore::openAndMigrate() {
+    openedFile_.reset();
     auto db = std::make_unique<Database>(path_);
+    openedFile_ = db->fileId();
     db->setBusyTimeout(kBusyWait);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL");

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "Platform/Store/Database.h"
 #include "Platform/Store/Model.h"
 #include "Platform/Store/StoreError.h"
+#include "Platform/Store/UnreadableFile.h"
 
 namespace store {
 
@@ -37,7 +39,9 @@ public:
 
     // The open file turned out damaged (a read or write met SQLITE_CORRUPT or SQLITE_NOTADB):
     // closes it, moves it aside whole and creates a new store in its place, as open() does for
-    // a file it cannot read. Throws (keeping the old file open) when it cannot be moved.
+    // a file it cannot read. Throws (keeping the old file open) when it cannot be moved. When
+    // another file stands at the path by now (another connection to the damaged file moved it
+    // aside first and started a new store), nothing is moved: that file is opened instead.
     void replaceDamagedFile(const StoreError& damage);
 
     // Throws when the file is closed (it was damaged and could be neither moved nor reopened).
@@ -64,7 +68,8 @@ public:
 private:
     PersistentStore(std::string path, std::shared_ptr<const Model> model);
     void openAndMigrate();
-    // Moves the closed file aside (throws `error` when it cannot) and opens a new one.
+    // Moves the closed file aside (throws `error` when it cannot, the file still standing) and
+    // opens a new one; when another file stands at the path by now, opens that one.
     void moveAsideAndStartOver(const char* what, const StoreError& error);
     void migrateEntity(const EntityDescription& entity);
     // Whether the file holds the model as it is: its name and version, every table, column
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<Database> db_;
     std::vector<EntitySql> sql_;
     std::string movedAsidePath_;
+    // The file the last opening found at the path: the one a damage found later belongs to.
+    std::optional<FileId> openedFile_;
 };
 
 }  // namespace store

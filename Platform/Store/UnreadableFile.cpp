@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 namespace store {
 
@@ -35,9 +36,8 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool isOwnFile(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-}
+// A second name does not make a file another's: backups link the files they keep.
+bool isOwnFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
 
 // Makes a missing file, empty and owner-only; refuses to open anything that appeared there.
 bool createOwnFile(const std::string& path) {
@@ -47,7 +47,57 @@ bool createOwnFile(const std::string& path) {
     return true;
 }
 
+// Moves the journals that stand beside `path` to the same names beside `target`. When one
+// cannot be moved, those already moved go back and false is answered (errno tells why).
+bool moveJournals(const std::string& path, const std::string& target) {
+    std::vector<std::string> moved;
+    for (const char* suffix : kJournals) {
+        if (!stands(path + suffix)) continue;
+        if (renameNoReplace(path + suffix, target + suffix)) {
+            moved.push_back(suffix);
+            continue;
+        }
+        const int failure = errno;
+        for (const std::string& back : moved)
+            if (!renameNoReplace(target + back, path + back))
+                std::cerr << "store: could not put " << target + back << " back at " << path + back << std::endl;
+        errno = failure;
+        return false;
+    }
+    return true;
+}
+
+// moveAside(), of the file `only` names when it is given.
+std::string moveAsideFile(const std::string& path, const FileId* only) {
+    for (int n = 1; n <= kMostAside; ++n) {
+        const std::string target = path + ".unreadable-" + std::to_string(n);
+        bool free = !stands(target);
+        for (const char* suffix : kJournals) free = free && !stands(target + suffix);
+        if (!free) continue;
+        if (only && fileIdAt(path) != *only) return {};
+        if (!renameNoReplace(path, target)) {
+            if (errno == EEXIST) continue;  // taken meanwhile
+            return {};
+        }
+        // A journal left behind would be read by the next file at the path as its own: the
+        // file is moved with all of its journals or not at all.
+        if (moveJournals(path, target)) return target;
+        const int failure = errno;
+        if (!renameNoReplace(target, path))
+            std::cerr << "store: could not put " << target << " back at " << path << std::endl;
+        errno = failure;
+        return {};
+    }
+    return {};
+}
+
 }  // namespace
+
+std::optional<FileId> fileIdAt(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
 
 bool isUnreadableFile(const StoreError& error) {
     return error.sqliteCode() == SQLITE_NOTADB || error.sqliteCode() == SQLITE_CORRUPT ||
@@ -69,22 +119,8 @@ bool makeOwnFile(const std::string& path, bool create) {
     return !create || createOwnFile(path);
 }
 
-std::string moveAside(const std::string& path) {
-    for (int n = 1; n <= kMostAside; ++n) {
-        const std::string target = path + ".unreadable-" + std::to_string(n);
-        bool free = !stands(target);
-        for (const char* suffix : kJournals) free = free && !stands(target + suffix);
-        if (!free) continue;
-        if (!renameNoReplace(path, target)) {
-            if (errno == EEXIST) continue;  // taken meanwhile
-            return {};
-        }
-        // The journal files belong to the file that was moved; keep them beside it.
-        for (const char* suffix : kJournals)
-            if (stands(path + suffix)) renameNoReplace(path + suffix, target + suffix);
-        return target;
-    }
-    return {};
-}
+std::string moveAside(const std::string& path) { return moveAsideFile(path, nullptr); }
+
+std::string moveAside(const std::string& path, const FileId& only) { return moveAsideFile(path, &only); }
 
 }  // namespace store

@@ -4,6 +4,9 @@
 // take its place and nothing it held is destroyed. A database file that cannot serve its store
 // (not a database, corrupt, or of another shape) is moved aside the same way.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 
 #include "Platform/Store/StoreError.h"
@@ -18,16 +21,31 @@ constexpr int kOtherShape = -1;
 // kOtherShape.
 bool isUnreadableFile(const StoreError& error);
 
+// A file whatever names it has: its device and inode.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+// What stands at `path` itself (a link is not followed); nullopt when nothing does or it cannot
+// be told.
+std::optional<FileId> fileIdAt(const std::string& path);
+
 // Makes `path` a regular file of this user, readable by its owner only, without following a
-// link there: a link, a folder, a special file, another user's file or a file with a second
-// name elsewhere is moved aside first; with `create` a missing file is made, empty. Answers
-// false when the path could not be made so (nothing was then followed or changed).
+// link there: a link, a folder, a special file or another user's file is moved aside first; a
+// file of ours stays, however many names it has (a backup's hard link is one). With `create` a
+// missing file is made, empty. Answers false when the path could not be made so (nothing was
+// then followed or changed).
 bool makeOwnFile(const std::string& path, bool create);
 
 // Renames what stands at `path` (a closed file, or anything makeOwnFile refuses), and its
 // journal files with it, to "<path>.unreadable-<n>" with the first n at which nothing stands,
-// never replacing anything. Answers the new path, or "" when it could not be renamed (it is
-// then left where it was).
+// never replacing anything. All or nothing: when the file or one of its journals cannot be
+// moved, everything is left where it was. Answers the new path, or "" when nothing was moved.
 std::string moveAside(const std::string& path);
+// The same, for that one file only: when another file stands at `path` by now (another
+// connection has moved it aside and started afresh), nothing is moved and "" is answered.
+std::string moveAside(const std::string& path, const FileId& only);
 
 }  // namespace store

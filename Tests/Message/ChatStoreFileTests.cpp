@@ -1,6 +1,8 @@
 // The chat store's file held by another program or damaged while the app runs: arriving and
 // sent messages are shown, kept and written once they can be, the main loop keeps turning, and
-// a damaged file is moved aside whole while a new one takes the messages.
+// a damaged file is moved aside whole while a new one takes the messages (a new one another
+// instance of the app started is not moved aside in turn). A store file with a second name (a
+// backup's link) is the app's file and opens with its history.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,13 @@
 namespace {
 
 using store::Key;
+
+// The rows' texts, a time label as "time".
+std::vector<std::string> texts(const std::vector<std::shared_ptr<MessageModel>>& rows) {
+    std::vector<std::string> out;
+    for (auto& row : rows) out.push_back(row->messageType() == "time" ? "time" : row->content());
+    return out;
+}
 
 struct BusyStore : chattest::ReceiverFixture {
     chattest::PinnedClock clock;
@@ -56,15 +65,60 @@ struct BusyStore : chattest::ReceiverFixture {
         auto count = db.prepare("SELECT COUNT(*) FROM MessageListModel WHERE aUnicode = 'u7'");
         return count.step() ? count.columnInt64(0) : -1;
     }
-    static std::vector<std::string> texts(const std::vector<std::shared_ptr<MessageModel>>& rows) {
-        std::vector<std::string> out;
-        for (auto& row : rows) out.push_back(row->messageType() == "time" ? "time" : row->content());
-        return out;
-    }
     std::vector<std::shared_ptr<store::Context>> keptOpen;
 };
 
+// `count` rows of the teacher's (owner key "zb100") chat with u7, written by a store of their
+// own and closed, as an earlier run of the app left them.
+void writeHistory(const std::string& path, int count, const std::string& padding = "") {
+    store::Context context(store::PersistentStore::open(path, MarvettoModel::model()));
+    for (int i = 0; i < count; ++i) {
+        auto row = context.insertNewObject<MessageModel>(MessageModel::kEntityName);
+        row->setExtra("u7");
+        row->setMyTimeNumb("zb100");
+        row->setMessageType("0");
+        row->setContent("早先的消息 " + std::to_string(i) + padding);
+        row->setTextDate(fnd::Date(1000 + i));
+    }
+    context.save();
+}
+
+// Another instance of the app on the same container: a store of its own over the file.
+struct OtherInstance {
+    store::Context context;
+    explicit OtherInstance(const std::string& path)
+        : context(store::PersistentStore::open(path, MarvettoModel::model())) {}
+    void write(const std::string& text, double time) {
+        auto row = context.insertNewObject<MessageModel>(MessageModel::kEntityName);
+        row->setExtra("u7");
+        row->setMyTimeNumb("zb100");
+        row->setMessageType("0");
+        row->setContent(text);
+        row->setTextDate(fnd::Date(time));
+        context.save();
+    }
+};
+
 }  // namespace
+
+// A backup tool linked the store file (a second name in a folder beside it): the app starts
+// with the history the file holds, and the backup's name still holds that same file.
+TEST(ChatStoreFile, AStoreWithASecondNameOpensWithItsHistory) {
+    namespace fs = std::filesystem;
+    AppHarness app(AppHarness::NotLaunched);
+    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
+    writeHistory(path, 5);
+    const fs::path backup = fs::path(path).parent_path() / "backup" / MarvettoModel::kStoreFileName;
+    fs::create_directories(backup.parent_path());
+    fs::create_hard_link(path, backup);
+
+    app.launch();
+    app.signInAs(Role::Teacher);
+    EXPECT_EQ(texts(ChatStore::current().messagesOfConversation("u7")),
+              (std::vector<std::string>{"早先的消息 0", "早先的消息 1", "早先的消息 2", "早先的消息 3", "早先的消息 4"}));
+    EXPECT_TRUE(fs::equivalent(path, backup)) << "the backup's name holds the same file";
+    EXPECT_FALSE(fs::exists(path + ".unreadable-1"));
+}
 
 // Two texts arrive while another program holds the file for 8 seconds: the loop keeps turning,
 // the texts are listed at once, and once the file is free they are written as an unbusy run
@@ -141,18 +195,7 @@ TEST_F(BusyStore, ASendWhileTheFileIsHeldIsShownUploadedAndWrittenWithItsOutcome
 TEST(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFileStandsAside) {
     AppHarness app(AppHarness::Broker | AppHarness::NotLaunched);
     const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
-    {
-        store::Context context(store::PersistentStore::open(path, MarvettoModel::model()));
-        for (int i = 0; i < 300; ++i) {
-            auto row = context.insertNewObject<MessageModel>(MessageModel::kEntityName);
-            row->setExtra("u7");
-            row->setMyTimeNumb("zb100");
-            row->setMessageType("0");
-            row->setContent("早先的消息 " + std::to_string(i) + std::string(80, '.'));
-            row->setTextDate(fnd::Date(1000 + i));
-        }
-        context.save();
-    }
+    writeHistory(path, 300, std::string(80, '.'));
     const std::string damaged = storetest::damageLastPageOf(path, MessageModel::kEntityName);
 
     app.launch();
@@ -176,4 +219,36 @@ TEST(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFile
     EXPECT_EQ(rows[0]->messageType(), "time");
     EXPECT_EQ(rows[1]->content(), "损坏之后到的");
     EXPECT_EQ(reopened.count({MessageListModel::kEntityName}), 1);
+}
+
+// A second instance of the app finds the same damage first: it moves the file aside and starts
+// a new store. The app, meeting the damage in the file it still holds, writes into that new
+// store instead of moving it aside too; every row of both stays in the file at the store's name.
+TEST(DamagedChatStore, TwoInstancesFindingTheSameDamageMoveOnlyTheDamagedFileAside) {
+    AppHarness app(AppHarness::Broker | AppHarness::NotLaunched);
+    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
+    writeHistory(path, 300, std::string(80, '.'));
+    const std::string damaged = storetest::damageLastPageOf(path, MessageModel::kEntityName);
+
+    app.launch();
+    app.signInAs(Role::Teacher);
+    ASSERT_TRUE(app.runUntil([] { return im::Client::shared().connectionStatus() == im::ConnectionStatus::Connected; }));
+    int announced = 0;
+    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+        "newMessageNotification", [&](const fnd::Notification&) { ++announced; });
+    OtherInstance other(path);
+    testing::internal::CaptureStderr();
+    other.write("另一个实例先写的", 5000);
+    app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", R"({"content":"损坏之后到的"})");
+    ASSERT_TRUE(app.runUntil([&] { return announced == 1; }));
+    app.runUntilIdle();
+    other.write("另一个实例又写的", fnd::Date::now().timeIntervalSince1970() + 60);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(storetest::readBytes(path + ".unreadable-1") == damaged) << "the damaged file is kept byte for byte";
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2")) << "the new store is not moved aside";
+    store::Context reopened(store::PersistentStore::open(path, MarvettoModel::model()));
+    auto rows = reopened.fetch<MessageModel>({MessageModel::kEntityName, Key("extra") == "u7",
+                                              {store::SortDescriptor::insertionOrder()}});
+    EXPECT_EQ(texts(rows), (std::vector<std::string>{"另一个实例先写的", "time", "损坏之后到的", "另一个实例又写的"}));
 }

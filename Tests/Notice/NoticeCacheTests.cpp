@@ -1,21 +1,28 @@
 // The notice cache "tuchuan.sqlite": time keys, rows kept apart by account, type and class,
 // paging and deleting by time and message id, the file's mode, what stands at the file's name,
-// an unusable or damaged file moved aside and an open tried again after it failed.
+// an unusable or damaged file moved aside (only that file, when another process started a new
+// cache first), a page stored while another process holds the file, and an open tried again
+// after it failed.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 
 #include "Classes/Notice/FMDataBase.h"
 #include "Platform/Foundation/TimeZone.h"
 #include "Platform/Store/Database.h"
+#include "Platform/Store/UnreadableFile.h"
 #include "Tests/Notice/NoticeTestSupport.h"
 
 namespace {
@@ -213,16 +220,30 @@ TEST_F(NoticeCache, WhatStandsAtTheFileIsMovedAsideNeverFollowed) {
         std::ofstream(path) << "no database, only text";
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     };
+    const std::string backup = "Documents/backup/tuchuan.sqlite";
+    // Giving a file to another user needs root (CAP_CHOWN); where the row cannot be placed, it
+    // is skipped, saying why.
+    std::string cannotPlace;
     struct Case {
         const char* what;
         std::function<void()> place;
         const char* movedTo;            // where the thing at the path is found afterwards; "" when it stays
         std::vector<std::string> read;  // the cache's newest rows afterwards
+        std::string secondName = {};    // another name of the cache's file, in the container, kept
     };
     const std::vector<Case> cases = {
         {"a link to a file outside", [&] { fs::create_symlink(outsideFile, path); }, "unreadable-1", {"1"}},
         {"a dangling link", [&] { fs::create_symlink(outside / "missing.sqlite", path); }, "unreadable-1", {"1"}},
-        {"a second name of a file outside", [&] { fs::create_hard_link(outsideFile, path); }, "unreadable-1", {"1"}},
+        {"our cache with a second name (a backup's link)",
+         [&] {
+             save({notices::message("0", "2016-03-05 07:00:00")});
+             FMDataBase::close();
+             fs::create_directories((app.containerPath() / backup).parent_path());
+             fs::create_hard_link(path, app.containerPath() / backup);
+         },
+         "",
+         {"1", "0"},
+         backup},
         {"a folder",
          [&] {
              fs::create_directories(fs::path(path) / "inside");
@@ -233,7 +254,8 @@ TEST_F(NoticeCache, WhatStandsAtTheFileIsMovedAsideNeverFollowed) {
         {"another user's file",
          [&] {
              notADatabase();
-             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+             if (::chown(path.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0)
+                 cannotPlace = std::string("giving a file to another user needs root: ") + std::strerror(errno);
          },
          "unreadable-1",
          {"1"}},
@@ -268,6 +290,12 @@ TEST_F(NoticeCache, WhatStandsAtTheFileIsMovedAsideNeverFollowed) {
         fs::create_directories(outside);
         std::ofstream(outsideFile) << "a file of somebody else's";
         c.place();
+        if (!cannotPlace.empty()) {
+            RecordProperty("skipped_row", std::string(c.what) + ": " + cannotPlace);
+            std::cout << "[  SKIPPED ] the row \"" << c.what << "\": " << cannotPlace << std::endl;
+            cannotPlace.clear();
+            continue;
+        }
         const auto containerBefore = snapshot(app.containerPath());
         const auto outsideBefore = snapshot(outside);
 
@@ -287,6 +315,11 @@ TEST_F(NoticeCache, WhatStandsAtTheFileIsMovedAsideNeverFollowed) {
         auto after = snapshot(app.containerPath());
         after.erase(file);
         after.erase(file + "-journal");
+        if (!c.secondName.empty()) {
+            EXPECT_TRUE(fs::equivalent(path, app.containerPath() / c.secondName)) << "still the same file";
+            expected.erase(c.secondName);
+            after.erase(c.secondName);
+        }
         EXPECT_EQ(after, expected);
     }
     fs::remove_all(outside);
@@ -340,6 +373,86 @@ TEST_F(NoticeCache, AFileDamagedAfterItOpenedIsMovedAsideOnceAndANewCacheStarted
         EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2")) << "moved aside once";
         FMDataBase::close();  // as after a restart
         EXPECT_EQ(newest(), kept);
+    }
+}
+
+// Another process moved the damaged file aside first and started a new cache at its name: the
+// page this process stores meets the damage in the file it still holds and goes into that new
+// cache, which stays where it is.
+TEST_F(NoticeCache, ACacheAnotherProcessStartedAfterTheDamageIsWrittenNotMovedAside) {
+    const std::string path = app.documentPath("tuchuan.sqlite");
+    std::vector<nlohmann::json> filled;
+    for (int i = 0; i < 60; ++i)
+        filled.push_back(notices::message(std::to_string(1000 + i), "2016-03-04 08:00:00", 100, 0, nlohmann::json::array(),
+                                          std::string(1000, 'x')));
+    save(filled);  // the cache is open
+    {
+        store::Database other(path);
+        other.exec("pragma user_version = 7");  // a write: the open cache reads its pages anew
+    }
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096 * 4);
+        file << std::string(4096, '\xff');
+    }
+    // The other process finds the damage first: it moves the file aside and stores its row anew.
+    ASSERT_EQ(store::moveAside(path), path + ".unreadable-1");
+    {
+        store::Database other(path);
+        other.exec("create table t_status (id integer primary key,dict blob not null,idstr text not null,"
+                   "access_token text not null)");
+        const auto theirs = rows({notices::message("7", "2016-03-05 07:00:00")});
+        const std::string dict = theirs[0].dictionary().dump();
+        other.prepare("insert into t_status (dict,idstr,access_token) values (?,?,?)")
+            .bindBlob(1, dict.data(), dict.size())
+            .bindText(2, FMDataBase::rowKey(theirs[0]))
+            .bindText(3, FMDataBase::cacheAccountKey(2, 12))
+            .run();
+    }
+
+    testing::internal::CaptureStderr();
+    save({notices::message("2", "2016-03-05 09:00:00")});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(newest(), (std::vector<std::string>{"2", "7"}));
+    EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-2")) << "the new cache is not moved aside";
+    FMDataBase::close();  // as after a restart
+    EXPECT_EQ(newest(), (std::vector<std::string>{"2", "7"}));
+}
+
+// Another process holds the file while a page of twenty arrives: the page is given up whole
+// after one short wait, not after one wait per row, and stored whole once the file is free.
+TEST_F(NoticeCache, APageMeetsAFileAnotherProcessHoldsOnce) {
+    namespace fs = std::filesystem;
+    const std::string path = app.documentPath("tuchuan.sqlite");
+    std::vector<nlohmann::json> page;
+    for (int i = 0; i < 20; ++i) page.push_back(notices::message(std::to_string(500 + i), "2016-03-05 08:00:00"));
+    const std::vector<std::string> newestTen = {"519", "518", "517", "516", "515", "514", "513", "512", "511", "510"};
+    auto storedRows = [&] {
+        store::Database db(path);
+        auto count = db.prepare("select count(*) from t_status");
+        return count.step() ? count.columnInt64(0) : -1;
+    };
+    for (const char* hold : {"begin immediate", "begin exclusive"}) {
+        SCOPED_TRACE(hold);
+        FMDataBase::close();
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) fs::remove_all(entry.path());
+        EXPECT_TRUE(newest().empty());  // the cache is open
+        auto other = std::make_unique<store::Database>(path);
+        other->exec(hold);
+
+        testing::internal::CaptureStderr();
+        const auto start = std::chrono::steady_clock::now();
+        save(page);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        testing::internal::GetCapturedStderr();
+        EXPECT_LT(waited, std::chrono::milliseconds(500))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms on the main loop";
+        other.reset();
+        EXPECT_EQ(storedRows(), 0) << "the page is given up whole";
+
+        save(page);
+        EXPECT_EQ(newest(), newestTen);
+        EXPECT_EQ(storedRows(), 20);
     }
 }
 

@@ -4,11 +4,19 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "Platform/Store/Database.h"
 #include "Platform/Store/StoreError.h"
 #include "Platform/Store/Transaction.h"
+#include "Platform/Store/UnreadableFile.h"
+#include "Tests/Store/DamagedTable.h"
 #include "Tests/Store/TempFolder.h"
 
 using store::Database;
@@ -156,6 +164,61 @@ TEST(DatabaseFile, WhatStandsAtItsNamesIsMovedAsideNeverFollowed) {
         EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1)
             << "nothing made outside";
     }
+}
+
+// A file the system will not rename, not even for root: immutable for the life of the object.
+// Setting the flag needs root (CAP_LINUX_IMMUTABLE) and a file system that keeps it.
+class Immutable {
+public:
+    explicit Immutable(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        int flags = 0;
+        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
+        flags |= FS_IMMUTABLE_FL;
+        set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ~Immutable() {
+        int flags = 0;
+        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool isSet() const { return set_; }
+
+private:
+    int fd_;
+    bool set_ = false;
+};
+
+// A journal that cannot go with its file keeps the file, and the journals already moved, where
+// they were: a new store at the path would otherwise read the journal left behind as its own.
+TEST(DatabaseFile, AFileIsMovedAsideWithAllItsJournalsOrNotAtAll) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::string path = folder.file("store.sqlite");
+    std::ofstream(path) << "the file";
+    std::ofstream(path + "-wal") << "its write-ahead log";
+    std::ofstream(path + "-journal") << "its rollback journal";
+    auto names = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            found[entry.path().filename().string()] = storetest::readBytes(entry.path().string());
+        return found;
+    };
+    const auto before = names();
+    {
+        Immutable pinned(path + "-journal");
+        if (!pinned.isSet()) GTEST_SKIP() << "a file cannot be made immutable here (needs root and ext4 or the like)";
+        EXPECT_EQ(store::moveAside(path), "");
+        EXPECT_EQ(names(), before) << "nothing moved";
+    }
+    EXPECT_EQ(store::moveAside(path), path + ".unreadable-1");
+    EXPECT_EQ(names(), (std::map<std::string, std::string>{{"store.sqlite.unreadable-1", "the file"},
+                                                           {"store.sqlite.unreadable-1-wal", "its write-ahead log"},
+                                                           {"store.sqlite.unreadable-1-journal", "its rollback journal"}}));
 }
 
 }  // namespace
