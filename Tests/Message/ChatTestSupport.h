@@ -17,6 +17,8 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,7 +218,7 @@ struct ReceiverFixture : ::testing::Test {
         app.runUntilIdle();
     }
 
-    // The signed-in teacher's chats, whoever is signed in now.
+    // The chats of the teacher signed in by SetUp ("zb100"), whoever is signed in now.
     static ChatStore firstTeacher() { return ChatStore(DataManager::sharedManager().context, "zb100"); }
 
     // From u7, a picture whose request the stand-in server holds for ten minutes and a text
