@@ -6,6 +6,7 @@
 #include "Classes/Account/LogAndRegViewController.h"
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/AppShell/MainTabBarController.h"
+#include "Classes/Message/IncomingMessageQueue.h"
 #include "Classes/Message/MarvettoModel.h"
 #include "Platform/Foundation/AppContainer.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -53,6 +54,11 @@ void AppDelegate::willResignActive(ui::Application&) {
 void AppDelegate::didBecomeActive(ui::Application& application) {
     application.cancelAllLocalNotifications();
     application.setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::willTerminate(ui::Application&) {
+    // Received messages still waiting for their pictures are stored without them.
+    if (DataManager::exists()) IncomingMessageQueue::shared()->handOverAll();
 }
 
 void AppDelegate::registerRemoteNotification() {

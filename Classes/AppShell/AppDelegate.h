@@ -27,6 +27,7 @@ public:
     bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
     void willResignActive(ui::Application& application) override;
     void didBecomeActive(ui::Application& application) override;
+    void willTerminate(ui::Application& application) override;
     void didRegisterUserNotificationSettings(ui::Application& application, unsigned types) override;
     void didRegisterForRemoteNotifications(ui::Application& application,
                                            const std::vector<uint8_t>& deviceToken) override;

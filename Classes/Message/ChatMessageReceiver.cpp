@@ -20,8 +20,9 @@ void ChatMessageReceiver::onReceived(const im::Message& message, int, const std:
 
 void ChatMessageReceiver::receive(const im::Message& message) {
     IncomingMessageQueue::shared()->push(
-        message, [self = shared_from_this()](const im::Message& received, const std::string& imageBytes) {
-            self->handle(received, imageBytes);
+        message, [self = shared_from_this(), chats = ChatStore::current()](const im::Message& received,
+                                                                            const std::string& imageBytes) mutable {
+            self->handle(chats, received, imageBytes);
         });
 }
 
@@ -33,13 +34,14 @@ void ChatMessageReceiver::publishLocalNotification(const std::string& text) {
     ChatNotice::publishLocalNotification(text);
 }
 
-void ChatMessageReceiver::handle(const im::Message& message, const std::string& imageBytes) {
-    auto delegate = delegate_.lock();
+void ChatMessageReceiver::handle(ChatStore& chats, const im::Message& message, const std::string& imageBytes) {
+    const bool stillSignedIn = chats.ownerKey() == ChatStore::currentOwnerKey();
+    auto delegate = stillSignedIn ? delegate_.lock() : nullptr;
     auto& dataManager = DataManager::sharedManager();
     if (delegate) delegate->receiverWillHandleMessage();
-    if (message.conversationType == im::ConversationType::System) dataManager.isFriendListReload = true;
+    if (message.conversationType == im::ConversationType::System && stillSignedIn)
+        dataManager.isFriendListReload = true;
 
-    auto chats = ChatStore::current();
     const bool openHere = delegate && !sendUserUnicode.empty() && message.targetId == sendUserUnicode;
     // The separator and the message share the moment of receipt (rows of one moment read back
     // in the order they were written).
@@ -51,7 +53,7 @@ void ChatMessageReceiver::handle(const im::Message& message, const std::string& 
     if (message.conversationType == im::ConversationType::Private && invitation) {
         row = ReceivedMessageRow::make(chats, message, message.senderUserId, imageBytes, receivedAt);
         if (row) writeConversationRow(chats, *row, true);
-        dataManager.isFriendListReload = true;
+        if (stillSignedIn) dataManager.isFriendListReload = true;
     } else if (message.conversationType == im::ConversationType::Private ||
                (message.conversationType == im::ConversationType::Group && !invitation)) {
         row = ReceivedMessageRow::make(chats, message, message.targetId, imageBytes, receivedAt);
@@ -64,7 +66,7 @@ void ChatMessageReceiver::handle(const im::Message& message, const std::string& 
     }
 
     bool noticesOn = delegate ? delegate->chatNoticesOn() : ChatNotice::noticesOnByDefault();
-    if (noticesOn) publishLocalNotification(ChatNotice::kText);
+    if (noticesOn && stillSignedIn) publishLocalNotification(ChatNotice::kText);
     ChatNotice::postNewMessage();
 }
 

@@ -15,6 +15,10 @@
 // One save per message. The chat owns the receiver and is held weakly: a message that arrives
 // after the chat has gone is still stored.
 //
+// A message belongs to the account signed in when it arrived: it is filed under that account
+// whenever its picture comes. Once that account is no longer signed in it is only stored, as
+// for a conversation not open here: no chat is handed it and no notice is raised.
+//
 //   receiver_ = ChatMessageReceiver::create(sendUserUnicode, weakSelf<MessageInfoController>());
 //   receiver_->becomeReceiveObserver();       // once the history is shown
 
@@ -61,7 +65,7 @@ public:
     std::string sendUserUnicode;
 
 private:
-    void handle(const im::Message& message, const std::string& imageBytes);
+    void handle(ChatStore& chats, const im::Message& message, const std::string& imageBytes);
     std::shared_ptr<MessageModel> writeSeparatorIfDue(ChatStore& chats, const std::string& conversationId,
                                                       bool shownHere, fnd::Date now);
     void writeConversationRow(ChatStore& chats, const MessageModel& row, bool invitation);

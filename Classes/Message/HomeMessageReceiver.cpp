@@ -30,14 +30,16 @@ int64_t minutesOfDay(const std::string& time) {
 
 void HomeMessageReceiver::receive(const im::Message& message, bool vibration) {
     IncomingMessageQueue::shared()->push(
-        message, [self = shared_from_this(), vibration](const im::Message& received, const std::string& imageBytes) {
-            self->handle(received, vibration, imageBytes);
+        message, [self = shared_from_this(), vibration, chats = ChatStore::current()](
+                     const im::Message& received, const std::string& imageBytes) mutable {
+            self->handle(chats, received, vibration, imageBytes);
         });
 }
 
-void HomeMessageReceiver::handle(const im::Message& message, bool vibration, const std::string& imageBytes) {
+void HomeMessageReceiver::handle(ChatStore& chats, const im::Message& message, bool vibration,
+                                 const std::string& imageBytes) {
     auto& dataManager = DataManager::sharedManager();
-    auto chats = ChatStore::current();
+    const bool stillSignedIn = chats.ownerKey() == ChatStore::currentOwnerKey();
     const std::string conversationId = conversationIdOf(message);
     // The separator and the message share the moment of receipt (rows of one moment read back
     // in the order they were written).
@@ -45,26 +47,26 @@ void HomeMessageReceiver::handle(const im::Message& message, bool vibration, con
 
     // The time separator, for every message whatever its kind.
     if (auto last = chats.lastMessageOfConversation(conversationId))
-        compareModelGetTime(last->textDate(), receivedAt, conversationId);
+        compareModelGetTime(chats, last->textDate(), receivedAt, conversationId);
     else
-        insertTimeModelWithSenderUnidId(conversationId, receivedAt);
+        insertTimeModelWithSenderUnidId(chats, conversationId, receivedAt);
 
     const auto& content = message.content;
     const bool invitation = std::dynamic_pointer_cast<CustomAddFriendMessage>(content) != nullptr;
     if (message.conversationType == im::ConversationType::System) {
-        dataManager.isFriendListReload = true;
+        if (stillSignedIn) dataManager.isFriendListReload = true;
     } else if (message.conversationType == im::ConversationType::Private ||
                (message.conversationType == im::ConversationType::Group && !invitation)) {
         if (auto row = ReceivedMessageRow::make(chats, message, conversationId, imageBytes, receivedAt)) {
-            searchMessageListModel(row);
-            if (invitation) dataManager.isFriendListReload = true;
+            searchMessageListModel(chats, row);
+            if (invitation && stillSignedIn) dataManager.isFriendListReload = true;
         }
     }
     // One save for the separator, the chat row and the conversation row; a failure is only
     // logged, as the receiver has no one to tell.
     chats.save();
 
-    if (vibration) publishLocalNotification(kNoticeText);
+    if (vibration && stillSignedIn) publishLocalNotification(kNoticeText);
     ChatNotice::postNewMessage();
 }
 
@@ -78,16 +80,18 @@ bool HomeMessageReceiver::minuteRuleDue(fnd::Date last, fnd::Date now) {
     return lastDay != nowDay || minutesOfDay(nowTime) - minutesOfDay(lastTime) > 1;
 }
 
-void HomeMessageReceiver::compareModelGetTime(fnd::Date last, fnd::Date now, const std::string& conversationId) {
-    if (minuteRuleDue(last, now)) insertTimeModelWithSenderUnidId(conversationId, now);
+void HomeMessageReceiver::compareModelGetTime(ChatStore& chats, fnd::Date last, fnd::Date now,
+                                              const std::string& conversationId) {
+    if (minuteRuleDue(last, now)) insertTimeModelWithSenderUnidId(chats, conversationId, now);
 }
 
-void HomeMessageReceiver::insertTimeModelWithSenderUnidId(const std::string& conversationId, fnd::Date moment) {
-    ChatStore::current().newTimeSeparator(conversationId, moment);
+void HomeMessageReceiver::insertTimeModelWithSenderUnidId(ChatStore& chats, const std::string& conversationId,
+                                                          fnd::Date moment) {
+    chats.newTimeSeparator(conversationId, moment);
 }
 
-void HomeMessageReceiver::searchMessageListModel(const std::shared_ptr<MessageModel>& row) {
-    auto conversation = ChatStore::current().conversationForWriting(row->extra());
+void HomeMessageReceiver::searchMessageListModel(ChatStore& chats, const std::shared_ptr<MessageModel>& row) {
+    auto conversation = chats.conversationForWriting(row->extra());
     if (!conversation) return;
     conversation->setHeadImageStr(row->userImgSmall());
     conversation->setFriendName(row->userNickname());

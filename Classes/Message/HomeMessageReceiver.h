@@ -7,6 +7,10 @@
 // app's one queue that the chat screen's receiver shares (an image message first fetches its
 // small picture). Main loop only.
 //
+// A message belongs to the account signed in when it arrived: it is filed under that account
+// whenever its picture comes, even after a sign-out or another account's sign-in. Once that
+// account is no longer signed in, it is only stored (no notice, no reload flag).
+//
 // A message costs the same however long the conversation is: the last row's date comes from
 // the newest row alone, through the chat rows' index.
 
@@ -34,14 +38,14 @@ public:
     void searchMsgData(const std::string& conversationId);
     // Writes a time separator row when `now` is on another day than `last`, or 2 or more
     // clock minutes later (seconds play no part).
-    void compareModelGetTime(fnd::Date last, fnd::Date now, const std::string& conversationId);
+    void compareModelGetTime(ChatStore& chats, fnd::Date last, fnd::Date now, const std::string& conversationId);
     // A time separator row dated `moment` under the conversation, stored by the message's save.
-    void insertTimeModelWithSenderUnidId(const std::string& conversationId, fnd::Date moment);
+    void insertTimeModelWithSenderUnidId(ChatStore& chats, const std::string& conversationId, fnd::Date moment);
     // The separator text of a moment: "HH:mm" in the device's time zone.
     static std::string compareTime(fnd::Date date) { return ChatStore::timeSeparatorText(date); }
     // Writes (or creates) the conversation row of the chat row and keeps it as msgListModel;
     // stored by the message's save.
-    void searchMessageListModel(const std::shared_ptr<MessageModel>& row);
+    void searchMessageListModel(ChatStore& chats, const std::shared_ptr<MessageModel>& row);
     // A local notice in one second with the badge `iconCount`, which then goes up by one.
     void publishLocalNotification(const std::string& text) { ChatNotice::publishLocalNotification(text); }
 
@@ -52,5 +56,5 @@ public:
     std::shared_ptr<MessageListModel> msgListModel;
 
 private:
-    void handle(const im::Message& message, bool vibration, const std::string& imageBytes);
+    void handle(ChatStore& chats, const im::Message& message, bool vibration, const std::string& imageBytes);
 };

@@ -5,14 +5,18 @@
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Net/HttpClient.h"
 
-bool PeerMediaDownload::picture(const std::string& relativePath, double timeoutSeconds,
-                                std::function<void(std::string bytes)> completion) {
+bool PeerMediaDownload::accepts(const std::string& relativePath) {
+    return !DataManager::sharedManager().imageAddress(relativePath).empty();
+}
+
+std::optional<net::RequestHandle> PeerMediaDownload::picture(const std::string& relativePath, double timeoutSeconds,
+                                                             std::function<void(std::string bytes)> completion) {
     std::string address = DataManager::sharedManager().imageAddress(relativePath);
-    if (address.empty()) return false;
+    if (address.empty()) return std::nullopt;
     net::RequestOptions options;
     options.timeoutSeconds = timeoutSeconds;
     options.maxBodyBytes = kMaxPictureBytes;  // the transfer stops as soon as it goes over
-    net::HttpClient::shared().get(
+    return net::HttpClient::shared().get(
         address, {},
         [completion = std::move(completion)](const net::Result& result) {
             if (!result.ok() || result.response.status != 200) return completion({});
@@ -23,5 +27,4 @@ bool PeerMediaDownload::picture(const std::string& relativePath, double timeoutS
             completion(result.response.body);
         },
         options);
-    return true;
 }

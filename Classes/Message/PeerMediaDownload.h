@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "Platform/Net/RequestHandle.h"
 
 class PeerMediaDownload {
 public:
@@ -14,10 +17,14 @@ public:
     // A chat picture is a phone photo made small; anything larger is not one.
     static constexpr size_t kMaxPictureBytes = 4u << 20;
 
+    // Whether picture() would fetch the path: it is not empty and stays on the image host.
+    static bool accepts(const std::string& relativePath);
+
     // Starts the download of the picture at `relativePath` on the image host; `completion`
     // runs on the main loop with the bytes, or with nothing when the download failed, timed
-    // out after `timeoutSeconds`, answered an error status or went over the cap. Answers false,
-    // and never calls `completion`, when the path is refused (empty, or it would leave the host).
-    static bool picture(const std::string& relativePath, double timeoutSeconds,
-                        std::function<void(std::string bytes)> completion);
+    // out after `timeoutSeconds`, answered an error status or went over the cap. Answers the
+    // transfer's handle (cancelling it means `completion` never runs), or nothing, and never
+    // calls `completion`, when the path is refused (see accepts()).
+    static std::optional<net::RequestHandle> picture(const std::string& relativePath, double timeoutSeconds,
+                                                     std::function<void(std::string bytes)> completion);
 };

@@ -6,6 +6,7 @@
 
 #include "Classes/AppShell/DataManager.h"
 #include "Classes/Message/ChatMessageReceiver.h"
+#include "Classes/Message/IncomingMessageQueue.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Message/ChatTestSupport.h"
 
@@ -139,3 +140,33 @@ TEST_F(OpenChatFixture, AMessageOnItsWayWhenTheChatGoesIsStillStoredAheadOfTheNe
     ASSERT_NE(chats().conversation("u7"), nullptr);
     EXPECT_EQ(chats().conversation("u7")->textStr(), "看到图片了吗");
 }
+
+// The teacher signs out while the picture of a message in the open chat is on its way: the
+// message and the text behind it are filed under that teacher and listed in their
+// conversations, but the chat is handed neither and no notice is raised; the next account sees
+// nothing of them.
+struct ChatSignOut : OpenChatFixture, ::testing::WithParamInterface<chattest::SignOutCase> {};
+
+TEST_P(ChatSignOut, AMessageWaitingForItsPictureIsFiledUnderTheAccountThatReceivedItAndNotShown) {
+    const chattest::SignOutCase& c = GetParam();
+    IncomingMessageQueue::shared()->pictureTimeoutSeconds = c.pictureTimeoutSeconds;
+    open("u7");
+    const auto askedAt = receiveStuckPictureAndText("看到图片了吗");
+    const size_t notices = ui::Application::shared().scheduledLocalNotifications().size();
+    signOutWhilePictureIsOut(c, askedAt);
+
+    EXPECT_TRUE(screen->rows.empty());
+    EXPECT_EQ(screen->messagesHandled, 1) << "only the text that came before the sign-out";
+    auto first = firstTeacher();
+    auto stored = first.messagesOfConversation("u7");
+    ASSERT_EQ(kinds(stored), (std::vector<std::string>{"time", "", "看到图片了吗"}));
+    EXPECT_EQ(stored[1]->messageType(), "1");
+    auto conversation = first.conversation("u7");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ(conversation->textStr(), "看到图片了吗");
+    EXPECT_TRUE(conversations().empty()) << "the next account's conversation list";
+    EXPECT_TRUE(rows("u7").empty());
+    EXPECT_EQ(ui::Application::shared().scheduledLocalNotifications().size(), notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChatSignOut, ::testing::ValuesIn(chattest::kSignOutCases), chattest::signOutCaseName);

@@ -1,17 +1,29 @@
 #pragma once
 // Pieces the chat tests share: a stand-in for the chat screen (its table drawn through the
-// chat's cells, and the chat receiver's delegate), voice audio, pinned clocks.
+// chat's cells, and the chat receiver's delegate), voice audio, pinned clocks, an image host
+// that never answers, a sign-out while a picture is on its way.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/SignOut.h"
 #include "Classes/Message/ChatMessageReceiverDelegate.h"
 #include "Classes/Message/ChatRowCells.h"
 #include "Classes/Message/ChatStore.h"
@@ -131,6 +143,57 @@ private:
     std::string savedZone_;
 };
 
+// An image host that takes connections and never answers: a loopback socket that listens and
+// never accepts, so the connections wait in the kernel and hold no descriptor of this process
+// on the host's side.
+class SilentHost {
+public:
+    SilentHost() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(socket_, SOMAXCONN) != 0 ||
+            ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no silent image host on 127.0.0.1");
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentHost() { ::close(socket_); }
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int socket_;
+    int port_ = 0;
+};
+
+// Descriptors this process holds open.
+inline long openDescriptors() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline double secondsSince(SteadyClock::time_point moment) {
+    return std::chrono::duration<double>(SteadyClock::now() - moment).count();
+}
+
+// The signed-in teacher ("zb100") signs out with the personal tab's logout while a received
+// picture is on its way: the picture's time-out runs out 0.2 s after the next account
+// ("zb200") signs in, or 5 s after the sign-out with nobody signed in (the next account signs
+// in after that).
+struct SignOutCase {
+    const char* name;
+    double pictureTimeoutSeconds;
+    bool nextSignsInBeforeTimeOut;
+};
+inline const SignOutCase kSignOutCases[] = {{"NextAccountSignsInFirst", 1.5, true}, {"NobodySignedIn", 5, false}};
+inline std::string signOutCaseName(const ::testing::TestParamInfo<SignOutCase>& info) { return info.param.name; }
+inline void PrintTo(const SignOutCase& c, std::ostream* out) { *out << c.name; }
+
 // The signed-in teacher (messaging user "u100", owner key "zb100") connected to a test
 // broker, counting "newMessageNotification".
 struct ReceiverFixture : ::testing::Test {
@@ -153,6 +216,39 @@ struct ReceiverFixture : ::testing::Test {
     void waitForAnnouncements(int count) {
         ASSERT_TRUE(app.runUntil([&] { return announced >= count; })) << announced;
         app.runUntilIdle();
+    }
+
+    // The chats of the teacher signed in by SetUp ("zb100"), whoever is signed in now.
+    static ChatStore firstTeacher() { return ChatStore(DataManager::sharedManager().context, "zb100"); }
+
+    // From u7, a picture whose request the stand-in server holds for ten minutes and a text
+    // behind it, then a text from u8 that is handed over at once: once it is announced, both
+    // of u7's have arrived. Answers when the server got the picture's request.
+    SteadyClock::time_point receiveStuckPictureAndText(const std::string& text) {
+        app.server.reply("/pics/stuck.png", support::ScriptedReply::status(200).delayed(600));
+        // The main loop hears of each request the server gets.
+        app.server.setRequestObserver([](const support::RecordedRequest&) { fnd::RunLoop::main().post([] {}); });
+        app.broker->sendPrivate("u7", "u100", "VK:ImgMsg", R"({"imageUriSmall":"/pics/stuck.png"})");
+        app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", nlohmann::json{{"content", text}}.dump());
+        EXPECT_TRUE(app.runUntil([&] { return app.server.count("/pics/stuck.png") == 1; }));
+        const auto askedAt = SteadyClock::now();
+        app.broker->sendPrivate("u8", "u100", "VK:TxtMsg", R"({"content":"在吗"})");
+        EXPECT_TRUE(app.runUntil([&] { return announced >= 1; }));
+        return askedAt;
+    }
+
+    // The sign-out and the next sign-in of the case, the picture asked for at `askedAt`;
+    // returns once u7's two messages are handled.
+    void signOutWhilePictureIsOut(const SignOutCase& c, SteadyClock::time_point askedAt) {
+        SignOut::logoutForm();
+        if (c.nextSignsInBeforeTimeOut) {
+            app.runUntil([] { return false; }, c.pictureTimeoutSeconds - 0.2 - secondsSince(askedAt));
+            EXPECT_EQ(announced, 1) << "the picture is still on its way when the next account signs in";
+            app.signInAs(Role::Employee);
+        }
+        waitForAnnouncements(3);
+        if (!c.nextSignsInBeforeTimeOut) app.signInAs(Role::Employee);
+        ASSERT_EQ(ChatStore::currentOwnerKey(), "zb200");
     }
 };
 

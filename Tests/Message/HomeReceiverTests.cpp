@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "Classes/AppShell/DataManager.h"
+#include "Classes/AppShell/TCHttpTool.h"
 #include "Classes/Message/HomeMessageReceiver.h"
 #include "Classes/Message/IncomingMessageQueue.h"
 #include "Classes/Message/PeerMediaDownload.h"
+#include "Classes/Message/MarvettoModel.h"
 #include "Classes/Message/ReceivedMessageRow.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/Store/Context.h"
 #include "Platform/Store/Key.h"
+#include "Platform/Store/PersistentStore.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Message/ChatTestSupport.h"
 #include "Tests/Support/App/AppHarness.h"
@@ -216,6 +220,104 @@ TEST_F(ReceiverFixture, StuckPicturesHoldOnlyTheirOwnConversationForOneTimeOut) 
         for (const auto& row : rows(conversation))
             if (row->messageType() == "1") { EXPECT_TRUE(row->imageData().empty()) << row->imageSmallUri(); }
 }
+
+// 1,500 pictures from one sender whose image host takes connections and never answers: only a
+// few connections are open at a time, so another sender's text and an API request are
+// answered at once; the sender's later text is stored after about one time-out, below its
+// pictures, which are stored without their bytes.
+TEST_F(ReceiverFixture, ABurstOfStuckPicturesOpensFewConnectionsAndHoldsBackOnlyItsSender) {
+    constexpr int kPictures = 1500;
+    constexpr double kTimeout = 3;
+    chattest::SilentHost imageHost;
+    DataManager::sharedManager().imgURL = imageHost.url();
+    IncomingMessageQueue::shared()->pictureTimeoutSeconds = kTimeout;
+    app.server.reply("checkIn", {{"result", 1}});
+    const long descriptorsBefore = chattest::openDescriptors();
+    long mostDescriptors = descriptorsBefore;
+    auto counted = chattest::SteadyClock::now();
+    auto countDescriptors = [&] {
+        if (chattest::secondsSince(counted) < 0.01) return;
+        counted = chattest::SteadyClock::now();
+        mostDescriptors = std::max(mostDescriptors, chattest::openDescriptors());
+    };
+
+    const auto start = chattest::SteadyClock::now();
+    for (int i = 0; i < kPictures; ++i)
+        app.broker->sendPrivate("u7", "u100", "VK:ImgMsg",
+                                nlohmann::json{{"imageUriSmall", "/pics/" + std::to_string(i) + ".png"}}.dump());
+    app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", R"({"content":"都看到了吗"})");
+    app.broker->sendPrivate("u8", "u100", "VK:TxtMsg", R"({"content":"在吗"})");
+    const auto othersSent = chattest::SteadyClock::now();
+    std::optional<double> apiAnsweredAfter, textStoredAfter;
+    TCHttpTool::POST(DataManager::sharedManager().hostURL + "checkIn", {},
+                     [&](const nlohmann::json&) { apiAnsweredAfter = chattest::secondsSince(othersSent); }, nullptr);
+    ASSERT_TRUE(app.runUntil([&] {
+        countDescriptors();
+        if (announced >= 1 && !textStoredAfter) textStoredAfter = chattest::secondsSince(othersSent);
+        return textStoredAfter && apiAnsweredAfter;
+    }));
+    EXPECT_LT(*textStoredAfter, 2.0) << "the other sender's text";
+    EXPECT_LT(*apiAnsweredAfter, 2.0) << "the API request";
+    EXPECT_EQ(messageKinds(rows("u8")), std::vector<std::string>{"在吗"});
+    EXPECT_TRUE(rows("u7").empty());
+
+    ASSERT_TRUE(app.runUntil([&] {
+        countDescriptors();
+        return announced >= kPictures + 2;
+    }, 30));
+    const double laterTextAfter = chattest::secondsSince(start);
+    EXPECT_GE(laterTextAfter, kTimeout);
+    EXPECT_LT(laterTextAfter, 3 * kTimeout) << "about one time-out for all the pictures";
+    std::vector<std::string> expected(kPictures, "1");
+    expected.push_back("都看到了吗");
+    auto stored = rows("u7");
+    EXPECT_EQ(messageKinds(stored), expected);
+    EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](auto& row) { return !row->imageData().empty(); }), 0);
+    EXPECT_LT(mostDescriptors - descriptorsBefore, 100);
+}
+
+// The app ends while a picture is stuck: the message and the text behind it are in the store
+// file afterwards, under the account that received them, the picture without its bytes.
+TEST_F(ReceiverFixture, MessagesWaitingForAPictureWhenTheAppEndsAreInTheStoreFile) {
+    receiveStuckPictureAndText("看到图片了吗");
+    ui::Application::shared().terminate();
+
+    auto file = std::make_shared<store::Context>(
+        store::PersistentStore::open(app.documentPath(MarvettoModel::kStoreFileName), MarvettoModel::model()));
+    auto written = file->fetch<MessageModel>(
+        {MessageModel::kEntityName, store::Key("extra") == "u7", {store::SortDescriptor::insertionOrder()}});
+    EXPECT_EQ(messageKinds(written), (std::vector<std::string>{"1", "看到图片了吗"}));
+    for (const auto& row : written) EXPECT_EQ(row->myTimeNumb(), "zb100");
+    if (!written.empty()) { EXPECT_TRUE(written.front()->imageData().empty()); }
+    auto conversation = file->fetch<MessageListModel>(
+        {MessageListModel::kEntityName, store::Key("aUnicode") == "u7" && store::Key("myTimeNum") == "zb100"});
+    ASSERT_EQ(conversation.size(), 1u);
+    EXPECT_EQ(conversation[0]->textStr(), "看到图片了吗");
+}
+
+// A message on its way at a sign-out stays with the account that received it: it is filed under
+// that account when its picture times out, whoever is signed in by then; the next account's
+// conversation list shows nothing of it and no notice is raised for it.
+struct HomeSignOut : ReceiverFixture, ::testing::WithParamInterface<chattest::SignOutCase> {};
+
+TEST_P(HomeSignOut, AMessageWaitingForItsPictureIsFiledUnderTheAccountThatReceivedIt) {
+    const chattest::SignOutCase& c = GetParam();
+    IncomingMessageQueue::shared()->pictureTimeoutSeconds = c.pictureTimeoutSeconds;
+    const auto askedAt = receiveStuckPictureAndText("看到图片了吗");
+    const size_t notices = ui::Application::shared().scheduledLocalNotifications().size();
+    signOutWhilePictureIsOut(c, askedAt);
+
+    auto first = firstTeacher();
+    EXPECT_EQ(messageKinds(first.messagesOfConversation("u7")), (std::vector<std::string>{"1", "看到图片了吗"}));
+    auto conversation = first.conversation("u7");
+    ASSERT_NE(conversation, nullptr);
+    EXPECT_EQ(conversation->textStr(), "看到图片了吗");
+    EXPECT_TRUE(conversations().empty()) << "the next account's conversation list";
+    EXPECT_TRUE(rows("u7").empty());
+    EXPECT_EQ(ui::Application::shared().scheduledLocalNotifications().size(), notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HomeSignOut, ::testing::ValuesIn(chattest::kSignOutCases), chattest::signOutCaseName);
 
 TEST_F(ReceiverFixture, VoiceMessageKeepsItsAudioLengthAndUnplayedState) {
     const auto amr = chattest::voiceAmr(1.2);
