@@ -252,8 +252,8 @@ TEST_F(TextEditingTest, TextViewKeysMoveTheCaretByLines) {
     std::string longText;
     for (int line = 0; line < 100; ++line) longText += (line ? "\n" : "") + std::string("ab");  // 3 units a line
     const std::string wrapped(80, 'x');  // wraps in a view 300 points wide
-    // 24 characters fill a line; "，" may not start one, so "二" wraps with it: the first line
-    // holds 23, the second ends at the line break (33), the last holds 2.
+    // At 12 points 24 characters fill a line; "，" may not start one, so "二" wraps with it: the
+    // first line holds 23, the second ends at the line break (33), the last holds 2.
     std::string wrappedLines;
     for (int i = 0; i < 23; ++i) wrappedLines += "一";
     wrappedLines += "二，三三三三三三三三\n末行";
