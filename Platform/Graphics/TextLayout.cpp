@@ -163,6 +163,34 @@ Rect cursorRect(PangoLayout* layout, int index, double top) {
             double(strong.height) / PANGO_SCALE};
 }
 
+int lineOfIndex(PangoLayout* layout, int index) {
+    int line = 0, x = 0;
+    pango_layout_index_to_line_x(layout, index, false, &line, &x);
+    return line;
+}
+
+// Whether the line `above` wraps at the byte `index`: it ends there and the next line goes on
+// from there, with no line break of the text between them.
+bool wrapsAt(PangoLayout* layout, int above, int index) {
+    if (above < 0 || above + 1 >= pango_layout_get_line_count(layout)) return false;
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, above);
+    return line && line->start_index + line->length == index;
+}
+
+// The line that the caret before the byte `index` stands on.
+int caretLine(PangoLayout* layout, int index, CaretAffinity affinity) {
+    const int line = lineOfIndex(layout, index);
+    return affinity == CaretAffinity::Upstream && wrapsAt(layout, line - 1, index) ? line - 1 : line;
+}
+
+// The far edge of the character before the byte `index`, in Pango units from the layout's left.
+int endOfCharacterBefore(PangoLayout* layout, int index) {
+    const char* text = pango_layout_get_text(layout);
+    PangoRectangle character;
+    pango_layout_index_to_pos(layout, static_cast<int>(g_utf8_prev_char(text + index) - text), &character);
+    return character.x + character.width;
+}
+
 }  // namespace
 
 const StackedTextLayout::Block& StackedTextLayout::blockAt(size_t index) const {
@@ -171,33 +199,56 @@ const StackedTextLayout::Block& StackedTextLayout::blockAt(size_t index) const {
     return blocks_.back();
 }
 
-Rect StackedTextLayout::caretAt(size_t index) const {
+TextCaret StackedTextLayout::caretAt(size_t index, CaretAffinity affinity) const {
     if (blocks_.empty()) return {};
     const Block& block = blockAt(index);
-    const size_t local = std::clamp(index, block.start, block.start + block.length) - block.start;
-    return cursorRect(block.layout, static_cast<int>(local), block.top);
+    const int local = static_cast<int>(std::clamp(index, block.start, block.start + block.length) - block.start);
+    const int own = lineOfIndex(block.layout, local);
+    if (caretLine(block.layout, local, affinity) != own) {
+        // At the end of the line above, right after its last character.
+        const char* text = pango_layout_get_text(block.layout);
+        Rect caret = cursorRect(block.layout, static_cast<int>(g_utf8_prev_char(text + local) - text), block.top);
+        caret.origin.x = double(endOfCharacterBefore(block.layout, local)) / PANGO_SCALE;
+        return {caret, false};
+    }
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(block.layout, own);
+    return {cursorRect(block.layout, local, block.top), line && line->length > 0 && line->start_index == local};
 }
 
-size_t StackedTextLayout::indexAt(Point point) const {
-    if (blocks_.empty()) return 0;
+CaretPlace StackedTextLayout::placeAt(Point point) const {
+    if (blocks_.empty()) return {};
     const Block* block = &blocks_.front();
     for (const Block& b : blocks_)
         if (b.top <= point.y) block = &b;
+    PangoLayout* layout = block->layout;
+    const int x = int(std::lround(point.x * PANGO_SCALE));
     int index = 0, trailing = 0;
-    pango_layout_xy_to_index(block->layout, int(std::lround(point.x * PANGO_SCALE)),
-                             int(std::lround((point.y - block->top) * PANGO_SCALE)), &index, &trailing);
+    pango_layout_xy_to_index(layout, x, int(std::lround((point.y - block->top) * PANGO_SCALE)), &index, &trailing);
     // `trailing` counts the characters of the grapheme when the point is past its middle.
-    const char* text = pango_layout_get_text(block->layout);
-    const char* after = g_utf8_offset_to_pointer(text + index, trailing);
-    return block->start + std::min(size_t(after - text), block->length);
+    const char* text = pango_layout_get_text(layout);
+    int local = static_cast<int>(std::min(size_t(g_utf8_offset_to_pointer(text + index, trailing) - text), block->length));
+    const int lineNumber = lineOfIndex(layout, index);
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, lineNumber);
+    const int lineEnd = line ? line->start_index + line->length : local;
+    const bool wraps = wrapsAt(layout, lineNumber, lineEnd);
+    if (wraps && trailing == 0 && local != lineEnd) {
+        // Pango keeps a point past the middle of a wrapped line's last character before it, so
+        // that a caret known by its index alone does not show on the next line. This one keeps
+        // its line: it goes after that character, to the end of the line.
+        PangoRectangle grapheme;
+        pango_layout_index_to_pos(layout, index, &grapheme);
+        const bool last = grapheme.x + grapheme.width >= endOfCharacterBefore(layout, lineEnd);
+        if (last && x >= grapheme.x + grapheme.width / 2) local = lineEnd;
+    }
+    const bool upstream = wraps && local == lineEnd;
+    return {block->start + size_t(local), upstream ? CaretAffinity::Upstream : CaretAffinity::Downstream};
 }
 
-std::pair<size_t, size_t> StackedTextLayout::lineAt(size_t index) const {
+std::pair<size_t, size_t> StackedTextLayout::lineAt(size_t index, CaretAffinity affinity) const {
     if (blocks_.empty()) return {0, 0};
     const Block& block = blockAt(index);
     const size_t local = std::clamp(index, block.start, block.start + block.length) - block.start;
-    int line = 0, x = 0;
-    pango_layout_index_to_line_x(block.layout, static_cast<int>(local), false, &line, &x);
+    const int line = caretLine(block.layout, static_cast<int>(local), affinity);
     PangoLayoutLine* laidOut = pango_layout_get_line_readonly(block.layout, line);
     if (!laidOut) return {index, index};
     return {block.start + size_t(laidOut->start_index), block.start + size_t(laidOut->start_index + laidOut->length)};
@@ -208,22 +259,32 @@ Rect caretRect(const std::string& text, const TextStyle& style, double width) {
 }
 
 Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index) {
+    return textCaret(text, style, width, index, CaretAffinity::Downstream).rect;
+}
+
+TextCaret textCaret(const std::string& text, const TextStyle& style, double width, size_t index,
+                    CaretAffinity affinity) {
     std::lock_guard lock(textLock());
-    if (!text.empty()) return StackedTextLayout(text, style, width).caretAt(index);
+    if (!text.empty()) return StackedTextLayout(text, style, width).caretAt(index, affinity);
     PangoLayout* layout = createTextLayout(text, style, width);
     const Rect caret = cursorRect(layout, 0, 0);
     g_object_unref(layout);
-    return caret;
+    return {caret, false};
 }
 
 size_t caretIndexAt(const std::string& text, const TextStyle& style, double width, Point point) {
-    std::lock_guard lock(textLock());
-    return StackedTextLayout(text, style, width).indexAt(point);
+    return caretPlaceAt(text, style, width, point).index;
 }
 
-std::pair<size_t, size_t> caretLineAt(const std::string& text, const TextStyle& style, double width, size_t index) {
+CaretPlace caretPlaceAt(const std::string& text, const TextStyle& style, double width, Point point) {
     std::lock_guard lock(textLock());
-    return StackedTextLayout(text, style, width).lineAt(index);
+    return StackedTextLayout(text, style, width).placeAt(point);
+}
+
+std::pair<size_t, size_t> caretLineAt(const std::string& text, const TextStyle& style, double width, size_t index,
+                                      CaretAffinity affinity) {
+    std::lock_guard lock(textLock());
+    return StackedTextLayout(text, style, width).lineAt(index, affinity);
 }
 
 }  // namespace gfx

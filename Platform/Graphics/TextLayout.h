@@ -33,6 +33,26 @@ PangoContext* createTextContext(cairo_t* cr);
 // Bounding size of the first `maxLines` lines (0 = all) of a layout, in points.
 Size textLayoutSize(PangoLayout* layout, int maxLines);
 
+// Where a line wraps (a soft line break, not a line break of the text), the caret before the
+// first character of the lower line can stand at either end of the break: at the start of the
+// lower line (downstream) or at the end of the upper one (upstream), after the text before it.
+enum class CaretAffinity { Downstream, Upstream };
+
+// A caret's place in a text: before the byte `index`, on the line `affinity` chooses at a soft
+// line break (elsewhere the affinity makes no difference).
+struct CaretPlace {
+    size_t index = 0;
+    CaretAffinity affinity = CaretAffinity::Downstream;
+};
+
+// A caret as it is laid out: x, the top of its line and the line's height, in points, zero wide;
+// and whether it stands before the first character of its line, with nothing of that line
+// before it.
+struct TextCaret {
+    Rect rect;
+    bool startsLine = false;
+};
+
 // A text laid out in blocks of paragraphs stacked from the top, as one layout would place
 // them. Pango counts a layout's characters from its start again for each paragraph, so one
 // layout of many paragraphs costs the square of their number (20,000 short lines: seconds);
@@ -55,14 +75,14 @@ public:
     // Draws the blocks with the top left of the first at `origin`.
     void show(cairo_t* cr, Point origin) const;
     // The caret before the byte `index` of the text (clamped to the laid-out blocks), as
-    // caretRect; nothing when no text.
-    Rect caretAt(size_t index) const;
-    // The byte index of the character boundary nearest to `point` (points from the top-left of
-    // the first block).
-    size_t indexAt(Point point) const;
+    // textCaret; nothing when no text.
+    TextCaret caretAt(size_t index, CaretAffinity affinity = CaretAffinity::Downstream) const;
+    // The character boundary nearest to `point` (points from the top-left of the first block),
+    // on the line under the point: upstream when the point is past the end of a line that wraps.
+    CaretPlace placeAt(Point point) const;
     // The bytes [start, end) of the laid-out line that holds the caret before byte `index`,
     // without the paragraph separator that ends it.
-    std::pair<size_t, size_t> lineAt(size_t index) const;
+    std::pair<size_t, size_t> lineAt(size_t index, CaretAffinity affinity = CaretAffinity::Downstream) const;
 
     // The byte ranges of the blocks: at most `paragraphs` paragraphs each; the paragraph
     // separator ("\n", "\r\n", "\r" or U+2029) between two blocks belongs to neither, and a
@@ -90,9 +110,15 @@ private:
 Rect caretRect(const std::string& text, const TextStyle& style, double width);
 // The same for the caret before the byte `index` of the text.
 Rect caretRect(const std::string& text, const TextStyle& style, double width, size_t index);
-// Laid out as caretRect lays it out: the byte index of the character boundary nearest to
-// `point`, and the bytes [start, end) of the line holding the caret before byte `index`.
+// The same, on the line `affinity` chooses at a soft line break, and whether it starts its line.
+TextCaret textCaret(const std::string& text, const TextStyle& style, double width, size_t index,
+                    CaretAffinity affinity);
+// Laid out as caretRect lays it out: the character boundary nearest to `point` (its byte index
+// alone, or with the line it stands on), and the bytes [start, end) of the line holding the
+// caret before byte `index`.
 size_t caretIndexAt(const std::string& text, const TextStyle& style, double width, Point point);
-std::pair<size_t, size_t> caretLineAt(const std::string& text, const TextStyle& style, double width, size_t index);
+CaretPlace caretPlaceAt(const std::string& text, const TextStyle& style, double width, Point point);
+std::pair<size_t, size_t> caretLineAt(const std::string& text, const TextStyle& style, double width, size_t index,
+                                      CaretAffinity affinity = CaretAffinity::Downstream);
 
 }  // namespace gfx

@@ -172,7 +172,7 @@ void drawTextView(gfx::DrawingContext& c, TextView& view, double alpha) {
         drawAttributed(c, view.attributedText(), r, style, alpha);
     else
         c.drawText(view.text(), r, style);
-    if (view.isEditing()) drawCaret(c, view.caretRect(view.caretLocation()), view.tintColor());
+    if (view.isEditing()) drawCaret(c, view.caretRect(), view.tintColor());
 }
 
 void drawSwitch(gfx::DrawingContext& c, Switch& s, const gfx::Rect& r) {

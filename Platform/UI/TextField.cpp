@@ -5,13 +5,24 @@
 #include <limits>
 #include <string_view>
 
+#include "Platform/Foundation/Text.h"
 #include "Platform/Graphics/TextLayout.h"
 #include "Platform/UI/TextEditing.h"
 
 namespace ui {
 
 namespace {
+
 constexpr std::string_view kBullet = "\u2022";  // a character of a secure text, as shown
+
+// The text on one line, as a field holds it: each line break (LF, CR, CR LF, U+2028 or U+2029)
+// made one space.
+std::string onOneLine(const std::string& text) {
+    std::string line = fnd::text::replaceAll(text, "\r\n", " ");
+    for (const char* lineBreak : {"\n", "\r", "\u2028", "\u2029"}) line = fnd::text::replaceAll(line, lineBreak, " ");
+    return line;
+}
+
 }  // namespace
 
 TextField::TextField(const gfx::Rect& frame) : Control(frame) { setContentHorizontalAlignment(ContentHorizontalAlignment::Left); }
@@ -31,7 +42,7 @@ void TextField::setRightView(const std::shared_ptr<View>& v) {
 }
 
 void TextField::setText(const std::string& t) {
-    text_ = t;
+    text_ = onOneLine(t);
     caret_ = utf16Length(text_);
     keepCaretInSight();
 }
@@ -69,9 +80,10 @@ bool TextField::replaceRange(TextRange range, const std::string& replacement) {
     size_t length = utf16Length(text_);
     if (range.location > length) range.location = length;
     if (range.location + range.length > length) range.length = length - range.location;
-    if (auto d = delegate(); d && !d->shouldChangeCharacters(*this, range, replacement)) return false;
-    text_ = replaceUtf16Range(text_, range, replacement);
-    caret_ = std::min(range.location + utf16Length(replacement), utf16Length(text_));
+    const std::string line = onOneLine(replacement);
+    if (auto d = delegate(); d && !d->shouldChangeCharacters(*this, range, line)) return false;
+    text_ = replaceUtf16Range(text_, range, line);
+    caret_ = std::min(range.location + utf16Length(line), utf16Length(text_));
     keepCaretInSight();
     sendActionsForControlEvents(ControlEvent::EditingChanged);
     return true;
@@ -118,7 +130,9 @@ std::string TextField::displayedText() const {
 }
 
 gfx::Rect TextField::textRect() const {
-    double left = borderStyle_ == TextFieldBorderStyle::None ? 0 : 7;
+    // Without a border style the text leaves room before it for the caret at its start, a point
+    // clear of a border drawn around the field.
+    double left = borderStyle_ == TextFieldBorderStyle::None ? borderWidth() + 1 + kCaretWidth : 7;
     double right = left;
     const bool editing = isEditing();
     auto shows = [editing](TextFieldViewMode m) {
@@ -166,10 +180,13 @@ double TextField::textScroll() const {
 gfx::Rect TextField::caretRect(size_t location) const {
     const gfx::Rect area = textRect();
     const std::string shown = showsPlaceholder() ? std::string() : displayedText();
-    const gfx::Rect caret = gfx::caretRect(shown, textStyle(), layoutWidth(), shownIndex(location));
+    const gfx::TextCaret caret =
+        gfx::textCaret(shown, textStyle(), layoutWidth(), shownIndex(location), gfx::CaretAffinity::Downstream);
+    // Before the first character the caret stands in the room left of the text, clear of it.
+    const double before = caret.startsLine ? kCaretWidth : 0;
     const double last = std::max(area.x(), area.maxX() - kCaretWidth);
-    const double x = std::clamp(area.x() + caret.x() - textScroll(), area.x(), last);
-    return {x, (area.height() - caret.height()) / 2, kCaretWidth, caret.height()};
+    const double x = std::clamp(area.x() + caret.rect.x() - textScroll() - before, area.x() - before, last);
+    return {x, (area.height() - caret.rect.height()) / 2, kCaretWidth, caret.rect.height()};
 }
 
 size_t TextField::shownIndex(size_t location) const {

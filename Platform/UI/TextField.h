@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field. Typing goes through the delegate's question first, as on the phone.
 // It keeps an insertion point (the caret): typing, paste and the editing keys act there, and a
-// text wider than the field scrolls sideways to keep the caret in sight.
+// text wider than the field scrolls sideways to keep the caret in sight. It never holds a line
+// break: each one of a text put in becomes a space.
 
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/TextStyle.h"
@@ -83,8 +84,9 @@ public:
     size_t caretLocation() const { return caret_; }
     void setCaretLocation(size_t location);
 
-    // The keyboard. Each answers whether the text changed; the delegate may refuse, which
-    // leaves text and caret as they were. A change puts the caret after its replacement.
+    // The keyboard. Each answers whether the text changed; the delegate is asked about the text
+    // with its line breaks made spaces, and may refuse, which leaves text and caret as they
+    // were. A change puts the caret after its replacement.
     bool insertText(const std::string& s);  // at the caret (typed, composed or pasted text)
     bool deleteBackward();                  // the character before the caret
     bool deleteForward();                   // the character after it
@@ -107,7 +109,8 @@ public:
     // How wide the shown text is laid out: the text area, or no bound while editing a text
     // wider than it (it scrolls instead of wrapping).
     double layoutWidth() const;
-    // The caret before the UTF-16 `location`, in the field's bounds, as it is drawn.
+    // The caret before the UTF-16 `location`, in the field's bounds, as it is drawn: after the
+    // character before it, or in the room before the first one.
     gfx::Rect caretRect(size_t location) const;
 
     // Begins editing with the caret at the end, or goes on editing with the caret at the tap.

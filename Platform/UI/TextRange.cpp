@@ -54,6 +54,15 @@ std::vector<std::string> codePoints(const std::string& utf8) {
     return out;
 }
 
+std::vector<std::string> keyPresses(const std::string& utf8) {
+    std::vector<std::string> keys;
+    for (std::string& point : codePoints(utf8)) {
+        if (point == "\n" && !keys.empty() && keys.back() == "\r") keys.back() += point;
+        else keys.push_back(std::move(point));
+    }
+    return keys;
+}
+
 size_t utf16OffsetOfUtf8(const std::string& utf8, size_t bytes) {
     return utf16Length(utf8.substr(0, std::min(bytes, utf8.size())));
 }

@@ -19,8 +19,11 @@ size_t utf16Length(const std::string& utf8);
 size_t utf8OffsetOfUtf16(const std::string& utf8, size_t units);
 // `text` with `range` replaced by `replacement`.
 std::string replaceUtf16Range(const std::string& text, TextRange range, const std::string& replacement);
-// The text split into code points (what one key press types).
+// The text split into code points.
 std::vector<std::string> codePoints(const std::string& utf8);
+// The text as a keyboard or an input method puts it in, one key press at a time: a code point
+// each, but a line break of CR and LF together as one.
+std::vector<std::string> keyPresses(const std::string& utf8);
 // UTF-16 position of the byte offset `bytes` (clamped to the text's end).
 size_t utf16OffsetOfUtf8(const std::string& utf8, size_t bytes);
 

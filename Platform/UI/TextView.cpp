@@ -17,6 +17,7 @@ void TextView::setText(const std::string& t) {
     text_ = t;
     attributed_ = {t, {}};
     caret_ = utf16Length(text_);
+    caretAffinity_ = gfx::CaretAffinity::Downstream;
     updateContentSize();
     scrollCaretIntoSight();
 }
@@ -25,12 +26,16 @@ void TextView::setAttributedText(const AttributedText& t) {
     attributed_ = t;
     text_ = t.text;
     caret_ = utf16Length(text_);
+    caretAffinity_ = gfx::CaretAffinity::Downstream;
     updateContentSize();
     scrollCaretIntoSight();
 }
 
-void TextView::setCaretLocation(size_t location) {
-    caret_ = characterBoundaryAtOrBefore(text_, location);
+void TextView::setCaretLocation(size_t location) { moveCaret({location, gfx::CaretAffinity::Downstream}); }
+
+void TextView::moveCaret(gfx::CaretPlace place) {
+    caret_ = characterBoundaryAtOrBefore(text_, place.index);
+    caretAffinity_ = place.affinity;
     scrollCaretIntoSight();
 }
 
@@ -74,17 +79,19 @@ gfx::TextStyle TextView::textStyle() const {
     return style;
 }
 
-gfx::Rect TextView::caretRect(size_t location) const {
+gfx::Rect TextView::caretRect(size_t location, gfx::CaretAffinity affinity) const {
     const gfx::Rect area = textRect();
-    const gfx::Rect caret = gfx::caretRect(text_, textStyle(), area.width(), utf8OffsetOfUtf16(text_, location));
-    return {std::min(area.x() + caret.x(), area.maxX()), area.y() + caret.y(), kCaretWidth, caret.height()};
+    const gfx::TextCaret caret =
+        gfx::textCaret(text_, textStyle(), area.width(), utf8OffsetOfUtf16(text_, location), affinity);
+    const double x = area.x() + caret.rect.x() - (caret.startsLine ? kCaretWidth : 0);
+    return {std::min(x, area.maxX()), area.y() + caret.rect.y(), kCaretWidth, caret.rect.height()};
 }
 
 // The caret's line whole in sight, with the margin above or below it where there is room.
 void TextView::scrollCaretIntoSight() {
     const double height = bounds().height();
     if (!isEditing() || height <= 0) return;
-    const gfx::Rect line = caretRect(caret_);
+    const gfx::Rect line = caretRect();
     double y = contentOffset().y;
     if (line.minY() - containerInset_.top < y) y = line.minY() - containerInset_.top;
     else if (line.maxY() + containerInset_.bottom > y + height) y = line.maxY() + containerInset_.bottom - height;
@@ -93,16 +100,21 @@ void TextView::scrollCaretIntoSight() {
     setContentOffset({contentOffset().x, y});
 }
 
-size_t TextView::locationOnNextLine(bool up) const {
-    const gfx::Rect area = textRect();
-    const gfx::TextStyle style = textStyle();
-    const gfx::Rect caret = gfx::caretRect(text_, style, area.width(), utf8OffsetOfUtf16(text_, caret_));
-    const double height = gfx::measureText(text_, font_, area.width()).height;
+gfx::CaretPlace TextView::caretPlaceAt(gfx::Point inText) const {
+    const gfx::CaretPlace place = gfx::caretPlaceAt(text_, textStyle(), textRect().width(), inText);
+    return {utf16OffsetOfUtf8(text_, place.index), place.affinity};
+}
+
+gfx::CaretPlace TextView::caretPlaceOnNextLine(bool up) const {
+    const double width = textRect().width();
+    const gfx::Rect caret =
+        gfx::textCaret(text_, textStyle(), width, utf8OffsetOfUtf16(text_, caret_), caretAffinity_).rect;
+    const double height = gfx::measureText(text_, font_, width).height;
     // Past the first or the last line: the start or the end of the text.
-    if (up && caret.minY() < 0.5) return 0;
-    if (!up && caret.maxY() > height - 0.5) return utf16Length(text_);
+    if (up && caret.minY() < 0.5) return {0};
+    if (!up && caret.maxY() > height - 0.5) return {utf16Length(text_)};
     const double y = up ? caret.minY() - caret.height() / 2 : caret.maxY() + caret.height() / 2;
-    return utf16OffsetOfUtf8(text_, gfx::caretIndexAt(text_, style, area.width(), {caret.x(), y}));
+    return caretPlaceAt({caret.x(), y});
 }
 
 bool TextView::becomeFirstResponder() {
@@ -135,6 +147,8 @@ bool TextView::replaceRange(TextRange range, const std::string& replacement) {
     text_ = replaceUtf16Range(text_, range, replacement);
     attributed_ = {text_, {}};
     caret_ = std::min(range.location + utf16Length(replacement), utf16Length(text_));
+    // Right after what it put in, on the line that text ends on.
+    if (!replacement.empty()) caretAffinity_ = gfx::CaretAffinity::Upstream;
     updateContentSize();
     if (auto d = textDelegate()) d->textViewDidChange(*this);
     scrollCaretIntoSight();
@@ -150,15 +164,17 @@ bool TextView::deleteForward() { return deleteCharacterAfter(*this); }
 bool TextView::pressKey(EditingKey key) {
     if (const auto done = pressCharacterKey(*this, key)) return *done;
     const size_t was = caret_;
+    // The ends of the line the caret is drawn on; where it wraps, End stays on it.
     const auto lineEnds = [this] {
-        const auto [start, end] = gfx::caretLineAt(text_, textStyle(), textRect().width(), utf8OffsetOfUtf16(text_, caret_));
+        const auto [start, end] = gfx::caretLineAt(text_, textStyle(), textRect().width(),
+                                                   utf8OffsetOfUtf16(text_, caret_), caretAffinity_);
         return std::pair{utf16OffsetOfUtf8(text_, start), utf16OffsetOfUtf8(text_, end)};
     };
     switch (key) {
-    case EditingKey::Home: setCaretLocation(lineEnds().first); break;
-    case EditingKey::End: setCaretLocation(lineEnds().second); break;
-    case EditingKey::Up: setCaretLocation(locationOnNextLine(true)); break;
-    case EditingKey::Down: setCaretLocation(locationOnNextLine(false)); break;
+    case EditingKey::Home: moveCaret({lineEnds().first, gfx::CaretAffinity::Downstream}); break;
+    case EditingKey::End: moveCaret({lineEnds().second, gfx::CaretAffinity::Upstream}); break;
+    case EditingKey::Up: moveCaret(caretPlaceOnNextLine(true)); break;
+    case EditingKey::Down: moveCaret(caretPlaceOnNextLine(false)); break;
     default: break;
     }
     return caret_ != was;
@@ -173,8 +189,7 @@ bool TextView::handleTap(gfx::Point p) {
     if (!editable_) return false;
     if (!becomeFirstResponder()) return true;
     const gfx::Rect area = textRect();
-    const size_t index = gfx::caretIndexAt(text_, textStyle(), area.width(), {p.x - area.x(), p.y - area.y()});
-    setCaretLocation(utf16OffsetOfUtf8(text_, index));
+    moveCaret(caretPlaceAt({p.x - area.x(), p.y - area.y()}));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // change and caret move the view scrolls so that the caret's line is whole in sight.
 
 #include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/TextLayout.h"
 #include "Platform/Graphics/TextStyle.h"
 #include "Platform/UI/AttributedText.h"
 #include "Platform/UI/Keyboard.h"
@@ -67,7 +68,8 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
-    // The insertion point, in UTF-16 units; set onto the nearest character boundary before it.
+    // The insertion point, in UTF-16 units; set onto the nearest character boundary before it
+    // (where a line wraps, at the start of the lower line).
     size_t caretLocation() const { return caret_; }
     void setCaretLocation(size_t location);
 
@@ -87,8 +89,13 @@ public:
     // Where the text is drawn in the content, and how.
     gfx::Rect textRect() const;
     gfx::TextStyle textStyle() const;
-    // The caret before the UTF-16 `location`, in the content, as it is drawn.
-    gfx::Rect caretRect(size_t location) const;
+    // The caret before the UTF-16 `location`, in the content, as it is drawn: after the
+    // character before it, or in the margin before the first character of its line; where a
+    // line wraps, on the line `affinity` chooses.
+    gfx::Rect caretRect(size_t location, gfx::CaretAffinity affinity = gfx::CaretAffinity::Downstream) const;
+    // The insertion point as it is drawn. Where a line wraps, it stays on the line that a key or
+    // a tap put it on, or at the end of the text just typed.
+    gfx::Rect caretRect() const { return caretRect(caret_, caretAffinity_); }
 
     void setFrame(const gfx::Rect& frame) override;  // the text wraps anew, the caret stays in sight
     bool handleTap(gfx::Point p) override;  // begins or goes on editing, the caret at the tap
@@ -98,10 +105,14 @@ public:
 private:
     void updateContentSize();
     void scrollCaretIntoSight();
+    void moveCaret(gfx::CaretPlace place);  // `place` in UTF-16 units
+    // The caret nearest to a point of the text area, on the line under the point.
+    gfx::CaretPlace caretPlaceAt(gfx::Point inText) const;
     // The caret a line above or below, as near its place across as that line allows.
-    size_t locationOnNextLine(bool up) const;
+    gfx::CaretPlace caretPlaceOnNextLine(bool up) const;
     std::string text_;
     size_t caret_ = 0;
+    gfx::CaretAffinity caretAffinity_ = gfx::CaretAffinity::Downstream;
     AttributedText attributed_;
     gfx::Font font_ = gfx::Font::system(12);
     gfx::Color textColor_ = gfx::Color::black();

@@ -285,7 +285,7 @@ bool UITestDriver::type(const std::shared_ptr<View>& view, const std::string& te
     if (!field || !field->isVisibleInTree()) return false;
     if (!field->isFirstResponder() && !field->becomeFirstResponder()) return false;
     bool all = true;
-    for (auto& key : codePoints(text)) {
+    for (auto& key : keyPresses(text)) {
         bool ok = false;
         if (auto tf = std::dynamic_pointer_cast<TextField>(field)) ok = tf->insertText(key);
         else if (auto tv = std::dynamic_pointer_cast<TextView>(field)) ok = tv->insertText(key);

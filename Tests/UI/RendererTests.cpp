@@ -17,6 +17,7 @@
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "PictureReading.h"
 #include "SampleListScreen.h"
 #include "UITestFixture.h"
 
@@ -24,15 +25,8 @@ using namespace ui;
 
 namespace {
 
-// A pixel of a picture drawn at scale 2, by its position in points.
-gfx::Color at(const gfx::Image& image, double x, double y) {
-    return image.pixel(int(x * image.scale()), int(y * image.scale()));
-}
-
-bool near(const gfx::Color& c, const gfx::Color& want, double tolerance = 0.02) {
-    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
-           std::abs(c.b - want.b) <= tolerance && std::abs(c.a - want.a) <= tolerance;
-}
+using picture::at;
+using picture::near;
 
 ::testing::AssertionResult isColor(const gfx::Color& c, const gfx::Color& want) {
     if (near(c, want)) return ::testing::AssertionSuccess();
@@ -191,8 +185,10 @@ TEST_F(UITest, RendererAppliesCornersClippingAlphaHiddenAndCustomDrawing) {
 // The field or text view being edited shows the caret in its tint at its insertion point: right
 // after the last character of its text once the text is set, or where it was moved to. A field
 // whose text is wider than it scrolls the text so that the caret shows at its right end; a text
-// view whose text is taller than it scrolls so that the caret's line shows whole. A field that
-// is not being edited shows none.
+// view whose text is taller than it scrolls so that the caret's line shows whole. Where a line
+// wraps, the caret that End or a tap put at the end of the upper line shows there, and a
+// character typed goes there with the caret after it. Before the first character the caret
+// stands clear of it and of the border. A field that is not being edited shows none.
 TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
     const gfx::Font font = gfx::Font::system(18);
     auto width = [&font](const std::string& text) { return gfx::measureText(text, font).width; };
@@ -206,11 +202,26 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
         made->setBorderStyle(border);
         return made;
     };
+    // As the notice reply bar draws its field: a thin border of the view's own.
+    auto borderedField = [&field](const std::string& text) {
+        auto made = field(text, TextAlignment::Left, TextFieldBorderStyle::None);
+        made->setBorderWidth(1);
+        made->setBorderColor(gfx::Color::white(212.0 / 255));
+        made->setClipsToBounds(true);
+        return made;
+    };
     auto textView = [&font](const std::string& text) {
         auto made = TextView::create({20, 200, 300, 120});
         made->setFont(font);
         made->setText(text);
         return made;
+    };
+    using Act = std::function<void(UITestDriver&)>;
+    auto keys = [](std::vector<EditingKey> pressed, std::string typed = "") -> Act {
+        return [=](UITestDriver& d) {
+            for (EditingKey key : pressed) d.pressKey(key);
+            if (!typed.empty()) d.type(View::firstResponder(), typed);
+        };
     };
     struct Case {
         const char* what;
@@ -218,28 +229,49 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
         bool editing;
         gfx::Point caret;  // the caret's left edge, halfway down its line (points)
         size_t location = std::string::npos;  // where the caret is put (npos: the text's end)
+        Act act = {};       // then keys, typing or a tap
+        bool clear = false;  // what is either side of the caret shows: no ink, no border
     };
     const std::string wide = "这是一段比输入框宽得多的文字，一直写下去";
     const std::string tall = "一\n二\n三\n四\n五\n六\n七\n末行";
+    // Sixteen characters fill a line; "，" may not start one, so "六" wraps with it and the
+    // first line ends with room for one more.
+    const std::string firstLine = "一二三四五六七八九十一二三四五";
+    const std::string wrapped = firstLine + "六，七八九";
+    // The field's text starts 3 points in, room for the caret before it.
     const Case cases[] = {
         {"a field's text", field("abc 你好", TextAlignment::Left, TextFieldBorderStyle::None), true,
-         {20 + width("abc 你好"), 120}},
+         {20 + 3 + width("abc 你好"), 120}},
         {"an empty centred field", field("", TextAlignment::Center, TextFieldBorderStyle::RoundedRect), true,
          {20 + 7 + (300 - 14) / 2.0, 120}},
         {"a text view's one line", textView("你好"), true, {20 + 5 + width("你好"), 200 + 8 + line / 2}},
         {"a text view's last line", textView("你好\n明天见"), true, {20 + 5 + width("明天见"), 200 + 8 + line * 1.5}},
         {"an empty text view", textView(""), true, {20 + 5, 200 + 8 + line / 2}},
         {"a field's text wider than it", field(wide, TextAlignment::Left, TextFieldBorderStyle::None), true,
-         {20 + 300 - 2, 120}},
+         {20 + 300 - 3 - 2, 120}},
         {"a field's caret moved into its text", field("abc 你好", TextAlignment::Left, TextFieldBorderStyle::None),
-         true, {20 + width("abc"), 120}, 3},
+         true, {20 + 3 + width("abc"), 120}, 3},
         {"a text view's caret moved into its last line", textView("你好\n明天见"), true,
          {20 + 5 + width("明"), 200 + 8 + line * 1.5}, 4},
         {"a text view's text taller than it", textView(tall), true, {20 + 5 + width("末行"), 200 + 120 - 8 - line / 2}},
+        {"End on the first of two wrapped lines", textView(wrapped), true,
+         {20 + 5 + width(firstLine), 200 + 8 + line / 2}, std::string::npos, keys({EditingKey::Up, EditingKey::End})},
+        {"End on the first of two wrapped lines, then a typed character", textView(wrapped), true,
+         {20 + 5 + width(firstLine + "好"), 200 + 8 + line / 2}, std::string::npos,
+         keys({EditingKey::Up, EditingKey::End}, "好")},
+        {"a tap past the end of the first of two wrapped lines", textView(wrapped), true,
+         {20 + 5 + width(firstLine), 200 + 8 + line / 2}, std::string::npos,
+         [&line](UITestDriver& d) { d.tapAt(View::firstResponder(), {295, 8 + line / 2}); }},
+        {"a text view's caret at its start", textView("你好"), true, {20 + 3, 200 + 8 + line / 2}, 0, {}, true},
+        {"a field's caret at its start", field("abc", TextAlignment::Left, TextFieldBorderStyle::None), true,
+         {20 + 1, 120}, std::string::npos, keys({EditingKey::Home}), true},
+        {"a bordered field's caret at its start", borderedField("abc"), true, {20 + 2, 120}, std::string::npos,
+         keys({EditingKey::Home}), true},
         {"a field not being edited", field("abc", TextAlignment::Left, TextFieldBorderStyle::None), false, {}},
         {"a text view not being edited", textView("你好"), false, {}},
     };
     const gfx::Color tint = View::create()->tintColor();
+    const gfx::Color behind = gfx::Color::whiteColor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         window()->addSubview(c.view);
@@ -250,26 +282,29 @@ TEST_F(UITest, TheFieldBeingEditedShowsTheCaretAtItsInsertionPoint) {
             if (auto f = std::dynamic_pointer_cast<TextField>(c.view)) f->setCaretLocation(c.location);
             if (auto t = std::dynamic_pointer_cast<TextView>(c.view)) t->setCaretLocation(c.location);
         }
+        if (c.act) c.act(driver);
         const gfx::Image image = Renderer::render(window());
         c.view->removeFromSuperview();
-        // Where the picture shows the tint, in points.
-        double minX = 1e9, maxX = -1, minY = 1e9, maxY = -1;
-        for (int y = 0; y < image.pixelHeight(); ++y)
-            for (int x = 0; x < image.pixelWidth(); ++x)
-                if (near(image.pixel(x, y), tint, 0.05)) {
-                    minX = std::min(minX, x / image.scale()), maxX = std::max(maxX, (x + 1) / image.scale());
-                    minY = std::min(minY, y / image.scale()), maxY = std::max(maxY, (y + 1) / image.scale());
-                }
+        const gfx::Rect whole{0, 0, image.pixelWidth() / image.scale(), image.pixelHeight() / image.scale()};
+        const auto caret = picture::areaWhere(image, whole, [&tint](const gfx::Color& p) { return near(p, tint, 0.05); });
         if (!c.editing) {
-            EXPECT_LT(maxX, 0) << "a caret at " << minX << "," << minY;
+            EXPECT_FALSE(caret) << "a caret at " << caret->x() << "," << caret->y();
             continue;
         }
-        ASSERT_GE(maxX, 0) << "no caret";
-        EXPECT_NEAR(minX, c.caret.x, 1);
-        EXPECT_LE(maxX - minX, 2.5);
-        EXPECT_LT(minY, c.caret.y);
-        EXPECT_GT(maxY, c.caret.y);
-        EXPECT_NEAR(maxY - minY, line, 2);
+        ASSERT_TRUE(caret) << "no caret";
+        EXPECT_NEAR(caret->minX(), c.caret.x, 1);
+        EXPECT_LE(caret->width(), 2.5);
+        EXPECT_LT(caret->minY(), c.caret.y);
+        EXPECT_GT(caret->maxY(), c.caret.y);
+        EXPECT_NEAR(caret->height(), line, 2);
+        if (!c.clear) continue;
+        // The pixel columns just left and right of the caret, down its height.
+        int covered = 0;
+        for (double y = caret->minY(); y < caret->maxY(); y += 1 / image.scale()) {
+            if (!near(at(image, caret->minX() - 0.25, y), behind, 0.1)) ++covered;
+            if (!near(at(image, caret->maxX() + 0.25, y), behind, 0.1)) ++covered;
+        }
+        EXPECT_EQ(covered, 0) << "pixels beside the caret at " << caret->minX() << " show a character or the border";
     }
 }
 

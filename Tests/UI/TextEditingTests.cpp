@@ -5,24 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
+#include "Platform/UI/Renderer.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
+#include "PictureReading.h"
 #include "UITestFixture.h"
 
 using namespace ui;
 
 namespace {
 
-const std::string kRefused = "✗";  // the delegate refuses this replacement
+const std::string kRefused = "✗";  // the delegate refuses a replacement holding this
 
 struct AskingDelegate : TextFieldDelegate, TextViewDelegate {
     std::vector<std::pair<TextRange, std::string>> asked;
     bool answer(TextRange range, const std::string& replacement) {
         asked.push_back({range, replacement});
-        return replacement != kRefused;
+        return replacement.find(kRefused) == std::string::npos;
     }
     bool shouldChangeCharacters(TextField&, TextRange range, const std::string& s) override { return answer(range, s); }
     bool shouldChangeTextInRange(TextView&, TextRange range, const std::string& s) override { return answer(range, s); }
@@ -132,6 +135,75 @@ TEST_F(TextEditingTest, EditsGoInAtTheCaretAndTheDelegateIsAskedAboutTheirRealRa
     }
 }
 
+// A field holds one line, as on the phone: each line break of a paste or of input-method text
+// (LF, CR, CR LF, U+2028, U+2029) goes in as one space, and the delegate is asked about the text
+// with its spaces. The field then draws its whole text on its line, the caret right after what
+// went in, where the next character typed goes.
+TEST_F(TextEditingTest, ALineBreakPutIntoAFieldGoesInAsOneSpace) {
+    auto paste = [](const std::string& s) { return [s](UITestDriver& d) { d.paste(s); }; };
+    auto type = [](const std::string& s) { return [s](UITestDriver& d) { d.type(View::firstResponder(), s); }; };
+    struct Case {
+        const char* what;
+        std::string text;  // the caret at its end
+        int lefts;         // Left presses before the edit
+        std::function<void(UITestDriver&)> edit;
+        std::string after;
+        size_t caret;
+        Question asked;  // the question about the text with the line break
+    };
+    const Case cases[] = {
+        {"LF pasted at the end", "回复", 0, paste("第一行\n第二行"), "回复第一行 第二行", 9, {{2, 0}, "第一行 第二行"}},
+        {"CR pasted at the end", "回复", 0, paste("第一行\r第二行"), "回复第一行 第二行", 9, {{2, 0}, "第一行 第二行"}},
+        {"CR LF pasted at the end", "回复", 0, paste("第一行\r\n第二行"), "回复第一行 第二行", 9,
+         {{2, 0}, "第一行 第二行"}},
+        {"U+2028 pasted at the end", "回复", 0, paste("第一行\u2028第二行"), "回复第一行 第二行", 9,
+         {{2, 0}, "第一行 第二行"}},
+        {"U+2029 pasted at the end", "回复", 0, paste("第一行\u2029第二行"), "回复第一行 第二行", 9,
+         {{2, 0}, "第一行 第二行"}},
+        {"a line copied with its line break", "", 0, paste("limei88\n"), "limei88 ", 8, {{0, 0}, "limei88 "}},
+        {"an empty line pasted", "ab", 0, paste("\n\r\n"), "ab  ", 4, {{2, 0}, "  "}},
+        {"lines pasted in the middle", "回复", 1, paste("甲\r\n乙\n"), "回甲 乙 复", 5, {{1, 0}, "甲 乙 "}},
+        {"input-method text with CR LF", "回复", 0, type("好的\r\n谢谢"), "回复好的 谢谢", 7, {{4, 0}, " "}},
+        {"a refused paste keeps text and caret", "回复", 1, paste(kRefused + "\n" + kRefused), "回复", 1,
+         {{1, 0}, kRefused + " " + kRefused}},
+    };
+    const gfx::Color tint = View::create()->tintColor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto delegate = std::make_shared<AskingDelegate>();
+        auto field = TextField::create({10, 100, 300, 40});
+        field->setText(c.text);
+        field->setDelegate(delegate);
+        window()->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        for (int i = 0; i < c.lefts; ++i) driver.pressKey(EditingKey::Left);
+        c.edit(driver);
+        EXPECT_EQ(field->text(), c.after);
+        EXPECT_EQ(field->caretLocation(), c.caret);
+        EXPECT_NE(std::find(delegate->asked.begin(), delegate->asked.end(), c.asked), delegate->asked.end());
+        for (const auto& [range, replacement] : delegate->asked)
+            EXPECT_EQ(replacement.find_first_of("\r\n"), std::string::npos) << "asked about a line break";
+
+        // Drawn: the whole text on its line, and the caret after the text before it.
+        const gfx::Image image = Renderer::render(window());
+        const gfx::Rect text = field->textRect().offsetBy(10, 100);
+        auto width = [&field](const std::string& s) { return gfx::measureText(s, field->font()).width; };
+        const std::string beforeCaret = c.after.substr(0, utf8OffsetOfUtf16(c.after, c.caret));
+        const auto caret = picture::areaWhere(image, field->frame(), [&tint](const gfx::Color& p) {
+            return picture::near(p, tint, 0.05);
+        });
+        ASSERT_TRUE(caret) << "no caret";
+        EXPECT_NEAR(caret->minX(), text.x() + width(beforeCaret), 1);
+        const auto ink = picture::areaWhere(image, field->frame(), picture::isInk);
+        ASSERT_TRUE(ink) << "no text";
+        const std::string shown = c.after.substr(0, c.after.find_last_not_of(' ') + 1);
+        EXPECT_NEAR(ink->maxX(), text.x() + width(shown), 2) << "the text drawn ends elsewhere";
+        EXPECT_LT(ink->height(), field->font().lineHeight()) << "more than one line drawn";
+        window()->endEditing();
+        field->removeFromSuperview();
+    }
+}
+
 // A tap in the text puts the caret at the character boundary nearest to it: on either side of
 // a character's middle, on a later line of a text view, and far down a text long enough to be
 // laid out in several blocks.
@@ -173,12 +245,18 @@ TEST_F(TextEditingTest, ATapPutsTheCaretAtTheNearestCharacterBoundary) {
 }
 
 // Up and Down keep the caret near its place across; Home and End go to the ends of its line
-// (a wrapped line too); both work across the blocks a long text is laid out in.
+// (a wrapped line too); both work across the blocks a long text is laid out in. End on a
+// wrapped line leaves the caret at that line's end, and the keys go on from there.
 TEST_F(TextEditingTest, TextViewKeysMoveTheCaretByLines) {
     using K = EditingKey;
     std::string longText;
     for (int line = 0; line < 100; ++line) longText += (line ? "\n" : "") + std::string("ab");  // 3 units a line
     const std::string wrapped(80, 'x');  // wraps in a view 300 points wide
+    // At 12 points 24 characters fill a line; "，" may not start one, so "二" wraps with it: the
+    // first line holds 23, the second ends at the line break (33), the last holds 2.
+    std::string wrappedLines;
+    for (int i = 0; i < 23; ++i) wrappedLines += "一";
+    wrappedLines += "二，三三三三三三三三\n末行";
     struct Case {
         const char* what;
         std::string text;
@@ -196,6 +274,11 @@ TEST_F(TextEditingTest, TextViewKeysMoveTheCaretByLines) {
         {"Down across the first block's end", longText, 63 * 3 + 1, {K::Down}, 64 * 3 + 1},
         {"Up across the second block's start", longText, 64 * 3 + 2, {K::Up}, 63 * 3 + 2},
         {"Home on the second row of a wrapped line", wrapped, 79, {K::Home}, 0},
+        {"End on a wrapped line", wrappedLines, 3, {K::End}, 23},
+        {"Home after End on a wrapped line", wrappedLines, 3, {K::End, K::Home}, 0},
+        {"Down after End on a wrapped line", wrappedLines, 3, {K::End, K::Down}, 33},
+        {"Left after End on a wrapped line", wrappedLines, 3, {K::End, K::Left}, 22},
+        {"Right after End on a wrapped line", wrappedLines, 3, {K::End, K::Right}, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

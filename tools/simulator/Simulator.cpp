@@ -107,7 +107,7 @@ TourRunner::Actions Simulator::tourActions() {
         SDL_PushEvent(&event);
     };
     actions.type = [windowId](const std::string& text) {
-        for (const auto& key : ui::codePoints(text)) {
+        for (const auto& key : ui::keyPresses(text)) {
             SDL_Event event{};
             event.text.type = SDL_TEXTINPUT;
             event.text.windowID = windowId;
@@ -227,7 +227,7 @@ void Simulator::handle(const SDL_Event& event) {
 void Simulator::handleText(const std::string& text) {
     auto field = ui::View::firstResponder();
     if (!field) return;
-    for (const auto& key : ui::codePoints(text)) {
+    for (const auto& key : ui::keyPresses(text)) {
         if (auto textField = std::dynamic_pointer_cast<ui::TextField>(field)) textField->insertText(key);
         else if (auto textView = std::dynamic_pointer_cast<ui::TextView>(field)) textView->insertText(key);
     }
