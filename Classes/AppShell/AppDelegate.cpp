@@ -77,6 +77,10 @@ void AppDelegate::didFailToRegisterForRemoteNotifications(ui::Application&, cons
     // The push client would get an empty token; it is never started.
 }
 
+void AppDelegate::willTerminate(ui::Application&) {
+    saveContextBeforeQuit();
+}
+
 std::string AppDelegate::deviceTokenDescription(const std::vector<uint8_t>& deviceToken) {
     static const char* digits = "0123456789abcdef";
     std::string text = "<";
@@ -103,7 +107,9 @@ std::shared_ptr<store::Context> AppDelegate::managedObjectContext() {
     if (managedObjectContext_) return managedObjectContext_;
     const std::string path = fnd::AppContainer::documentPath(MarvettoModel::kStoreFileName);
     try {
-        auto storeFile = store::PersistentStore::open(path, MarvettoModel::model());
+        auto storeFile = store::PersistentStore::openWhenFree(path, MarvettoModel::model());
+        if (!storeFile->isOpen())
+            std::fprintf(stderr, "The application's saved data is held by another program; it opens once it is free\n");
         managedObjectContext_ = std::make_shared<store::Context>(storeFile);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Failed to initialize the application's saved data: %s\n", error.what());
@@ -118,4 +124,8 @@ void AppDelegate::saveContext() {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Saving the chat store failed: %s\n", error.what());
     }
+}
+
+void AppDelegate::saveContextBeforeQuit() {
+    if (managedObjectContext_) managedObjectContext_->saveBeforeQuit(kLastSaveWait);
 }
