@@ -1,6 +1,7 @@
 #include "Classes/Message/ChatStore.h"
 
 #include <cstdio>
+#include <set>
 
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -159,8 +160,10 @@ std::string ChatStore::timeSeparatorText(fnd::Date moment) {
 // ---- conversation rows -------------------------------------------------------------------
 
 std::shared_ptr<MessageListModel> ChatStore::conversation(const std::string& conversationId) {
-    auto rows = fetch<MessageListModel>(
-        {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_ && Key("aUnicode") == conversationId, {}, 1});
+    auto rows = fetch<MessageListModel>({MessageListModel::kEntityName,
+                                         Key("myTimeNum") == ownerKey_ && Key("aUnicode") == conversationId,
+                                         {{"msgDate", false}, store::SortDescriptor::insertionOrder(false)},
+                                         1});
     return rows.empty() ? nullptr : rows.front();
 }
 
@@ -178,8 +181,15 @@ std::vector<std::shared_ptr<MessageListModel>> ChatStore::conversations() {
 }
 
 std::optional<std::vector<std::shared_ptr<MessageListModel>>> ChatStore::readConversations() {
-    return tryFetch<MessageListModel>(
-        {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_, {{"msgDate", false}}});
+    auto rows = tryFetch<MessageListModel>({MessageListModel::kEntityName,
+                                            Key("myTimeNum") == ownerKey_,
+                                            {{"msgDate", false}, store::SortDescriptor::insertionOrder(false)}});
+    if (!rows) return rows;
+    // A row made while the file was held may stand beside the conversation's older one: the
+    // newest speaks for the conversation.
+    std::set<std::string> listed;
+    std::erase_if(*rows, [&listed](const auto& row) { return !listed.insert(row->aUnicode()).second; });
+    return rows;
 }
 
 bool ChatStore::deleteConversation(const std::string& conversationId) {

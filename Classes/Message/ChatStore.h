@@ -103,12 +103,14 @@ public:
 
     // ---- conversation rows -----------------------------------------------------------------
 
-    // The conversation row of the conversation (the first match), or null.
+    // The conversation row of the conversation, or null. Should the conversation have more than
+    // one (one made while the file was held beside an older one), the newest.
     std::shared_ptr<MessageListModel> conversation(const std::string& conversationId);
     // That row, or a new one filed under the conversation and the owner key (the upsert);
     // the caller sets the rest and saves. Null when the store is not open.
     std::shared_ptr<MessageListModel> conversationForWriting(const std::string& conversationId);
-    // The conversation list: the owner's conversation rows, newest msgDate first.
+    // The conversation list: the owner's conversation rows, newest msgDate first, one per
+    // conversation (its newest).
     std::vector<std::shared_ptr<MessageListModel>> conversations();
     // The same, or nothing when the store could not be read (not open, or the query failed).
     std::optional<std::vector<std::shared_ptr<MessageListModel>>> readConversations();

@@ -25,6 +25,7 @@ struct WaitingChange {
     int64_t rowId = 0;  // the row an update or a deletion is for
     // An insert's or update's values by attribute name.
     std::vector<std::pair<std::string, Value>> values;
+    bool operator==(const WaitingChange&) const = default;
 };
 
 // The changes of one quit, in the order they are to be written.
@@ -32,6 +33,7 @@ struct WaitingBatch {
     std::string id;       // names the batch: the store that took it in keeps this id
     std::string storeId;  // the store file its row ids belong to (PersistentStore::storeId)
     std::vector<WaitingChange> changes;
+    bool operator==(const WaitingBatch&) const = default;
 };
 
 class WaitingChanges {

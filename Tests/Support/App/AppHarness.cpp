@@ -80,14 +80,13 @@ void AppHarness::launch() {
     runUntilIdle();
 }
 
-void AppHarness::quitAndLaunchAgain() {
+void AppHarness::quit() {
     ui::Application::shared().terminate();
     // Nothing of the ended process runs again: its tasks and timers go, its state is dropped.
     loop.reset();
     resetProcessState();
     delegate.reset();
     fnd::UserDefaults::resetStandard();
-    launch();
 }
 
 bool AppHarness::runUntilIdle(double realLimitSeconds) {
