@@ -157,6 +157,7 @@ struct HeldAtLaunch {
     // A store of the model's first version: opening it migrates, which needs to write.
     bool olderStore;
     Hold hold;
+    friend void PrintTo(const HeldAtLaunch& held, std::ostream* out) { *out << held.name; }
 };
 
 // The store holds an earlier text of u7 (and its conversation row); another program holds the
@@ -396,7 +397,9 @@ TEST_P(StoreHeldAtLaunch, TextsReceivedBeforeTheStoreOpensAreWrittenWithThoseAft
     say("放开后到的");
     waitForAnnouncements(2);
     app.advance(store::Context::kRetrySeconds);
-    EXPECT_FALSE(DataManager::sharedManager().context->hasChanges());
+    auto context = DataManager::sharedManager().context;
+    ASSERT_TRUE(context) << "the app has a store";
+    EXPECT_FALSE(context->hasChanges());
     const std::vector<std::string> expected = {"早先的", "time", "锁住时到的", "放开后到的"};
     EXPECT_EQ(texts(rows("u7")), expected);
     EXPECT_EQ(texts(rowsAfterRestart()), expected);
