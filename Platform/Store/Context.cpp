@@ -31,7 +31,8 @@ Context::Context(std::shared_ptr<PersistentStore> store)
       registered_(store_->model().entities().size()),
       sweepAt_(store_->model().entities().size(), kFirstSweep) {
     try {
-        if (!makeReady()) startWaiting();
+        // A store not open yet was tried just now, by its opening.
+        if (!store_->isOpen() || !makeReady()) startWaiting();
     } catch (const StoreError& error) {
         // The first use tries again (and replaces a file found damaged).
         std::cerr << "store: " << store_->path() << " is not ready: " << error.what() << "\n";
