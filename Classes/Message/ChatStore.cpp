@@ -227,7 +227,8 @@ std::vector<std::shared_ptr<FriendInfoModel>> ChatStore::groupMembers(const std:
 
 bool ChatStore::replacePeople(const store::Predicate& old, size_t count,
                               const std::function<void(FriendInfoModel&, size_t)>& fill) {
-    auto oldRows = fetchEvery<FriendInfoModel>({FriendInfoModel::kEntityName, old || Key("ownerKey") == store::Value()});
+    auto oldRows =
+        fetchEvery<FriendInfoModel>({FriendInfoModel::kEntityName, old || Key("ownerKey") == store::Value()});
     if (!oldRows) return false;
     for (auto& row : *oldRows) context_->deleteObject(row);
     for (size_t i = 0; i < count; ++i) {

@@ -115,7 +115,8 @@ std::vector<std::shared_ptr<ManagedObject>> Context::fetchWithoutReading(const F
             objects.push_back(std::move(object));
     });
     // In row order, as a read of the file gives them.
-    std::sort(objects.begin(), objects.end(), [](const auto& lhs, const auto& rhs) { return lhs->rowId_ < rhs->rowId_; });
+    std::sort(objects.begin(), objects.end(),
+              [](const auto& lhs, const auto& rhs) { return lhs->rowId_ < rhs->rowId_; });
     addPendingInserts(request, objects);
     return objects;
 }

@@ -129,7 +129,8 @@ protected:
         add(*context, "ann", "c2", 4, "received");
         EXPECT_FALSE(context->saveWhenFree());
         EXPECT_TRUE(context->saveBeforeQuit(std::chrono::milliseconds(100)));
-        EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine WHERE content = 'sent'"), 1) << "nothing written to the held file";
+        EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine WHERE content = 'sent'"), 1)
+            << "nothing written to the held file";
         context.reset();  // the process ends
         store.reset();
     }
@@ -717,7 +718,8 @@ TEST_F(ObjectStoreTest, AStoreHeldAsItOpensOpensOnceItIsFreeAndKeepsTheChangesMa
         } catch (const StoreError& error) {
             EXPECT_EQ(error.sqliteCode(), SQLITE_BUSY) << error.what();
         }
-        EXPECT_EQ(contents(context.fetchWithoutReading<ChatLine>({"ChatLine"})), std::vector<std::string>{"while held"});
+        EXPECT_EQ(contents(context.fetchWithoutReading<ChatLine>({"ChatLine"})),
+                  std::vector<std::string>{"while held"});
         for (int turn = 0; turn < 4; ++turn) fnd::RunLoop::main().advance(Context::kRetrySeconds);
         EXPECT_TRUE(context.hasChanges());
 
