@@ -56,11 +56,6 @@ void AppDelegate::didBecomeActive(ui::Application& application) {
     application.setApplicationIconBadgeNumber(0);
 }
 
-void AppDelegate::willTerminate(ui::Application&) {
-    // Received messages still waiting for their pictures are stored without them.
-    if (DataManager::exists()) IncomingMessageQueue::shared()->handOverAll();
-}
-
 void AppDelegate::registerRemoteNotification() {
     auto& application = ui::Application::shared();
     if (std::atof(application.systemVersion().c_str()) >= 8.0) {
@@ -81,6 +76,13 @@ void AppDelegate::didRegisterForRemoteNotifications(ui::Application&, const std:
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(ui::Application&, const std::string&) {
     // The push client would get an empty token; it is never started.
+}
+
+void AppDelegate::willTerminate(ui::Application&) {
+    // Received messages still waiting for their pictures are stored without them, then saved
+    // with everything else that waits.
+    if (DataManager::exists()) IncomingMessageQueue::shared()->handOverAll();
+    saveContextBeforeQuit();
 }
 
 std::string AppDelegate::deviceTokenDescription(const std::vector<uint8_t>& deviceToken) {
@@ -109,7 +111,9 @@ std::shared_ptr<store::Context> AppDelegate::managedObjectContext() {
     if (managedObjectContext_) return managedObjectContext_;
     const std::string path = fnd::AppContainer::documentPath(MarvettoModel::kStoreFileName);
     try {
-        auto storeFile = store::PersistentStore::open(path, MarvettoModel::model());
+        auto storeFile = store::PersistentStore::openWhenFree(path, MarvettoModel::model());
+        if (!storeFile->isOpen())
+            std::fprintf(stderr, "The application's saved data is held by another program; it opens once it is free\n");
         managedObjectContext_ = std::make_shared<store::Context>(storeFile);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Failed to initialize the application's saved data: %s\n", error.what());
@@ -124,4 +128,8 @@ void AppDelegate::saveContext() {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "Saving the chat store failed: %s\n", error.what());
     }
+}
+
+void AppDelegate::saveContextBeforeQuit() {
+    if (managedObjectContext_) managedObjectContext_->saveBeforeQuit(kLastSaveWait);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The application delegate: the launch in its order (window, app-wide state, notification
 // permission, remote registration, pending notices cleared, first screen by "is_Login"),
-// the activity changes, the push device token, and the one object-store stack.
+// the activity changes, the push device token, the quit, and the one object-store stack.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,11 +28,14 @@ public:
     bool didFinishLaunching(ui::Application& application, const ui::LaunchOptions& options) override;
     void willResignActive(ui::Application& application) override;
     void didBecomeActive(ui::Application& application) override;
-    void willTerminate(ui::Application& application) override;
     void didRegisterUserNotificationSettings(ui::Application& application, unsigned types) override;
     void didRegisterForRemoteNotifications(ui::Application& application,
                                            const std::vector<uint8_t>& deviceToken) override;
     void didFailToRegisterForRemoteNotifications(ui::Application& application, const std::string& error) override;
+    // The process ends right after (without destructors): received messages still waiting for
+    // their pictures are stored without them, and what the chat store still has to write gets
+    // its last chance.
+    void willTerminate(ui::Application& application) override;
 
     void registerRemoteNotification();
 
@@ -41,11 +45,17 @@ public:
     static std::string cleanDeviceToken(const std::string& description);
 
     std::string applicationDocumentsDirectory() const;
-    // The object store "Marvetto" in "CoreDataPractice.sqlite", built on first use; null when
-    // the store cannot be opened (the reason goes to stderr).
+    // The object store "Marvetto" in "CoreDataPractice.sqlite", built on first use. A file
+    // another program holds leaves the store to open once it is free (its context waits);
+    // null when the store cannot be opened for another reason (the reason goes to stderr).
     std::shared_ptr<store::Context> managedObjectContext();
     // Saves the context when it has changes; a failed save goes to stderr.
     void saveContext();
+    // At the quit: the context's pending changes are saved, waiting up to kLastSaveWait for a
+    // file another program holds; if it still holds it they are kept beside the store for the
+    // next start (store::Context::saveBeforeQuit).
+    void saveContextBeforeQuit();
+    static constexpr std::chrono::milliseconds kLastSaveWait{1500};
 
 private:
     std::shared_ptr<store::Context> managedObjectContext_;

@@ -43,7 +43,9 @@ public:
     std::string cidStr;  // the push client's id; the push client is never started
     // The current voice playback, replaced by each; an empty player until the first, never null.
     std::shared_ptr<dev::AudioPlayer> audioPlayer = dev::AudioPlayer::empty();
-    std::shared_ptr<store::Context> context;        // the one object-store context (main loop only)
+    // The one object-store context (main loop only); it exists while another program holds the
+    // store's file (its rows wait), null only when the store cannot be opened at all.
+    std::shared_ptr<store::Context> context;
     std::vector<gfx::Image> getImageArr;   // frames of a received voice message playing
     std::vector<gfx::Image> sendImageArr;  // frames of a sent voice message playing
     int iconCount = 1;  // badge of the next chat notice

@@ -1,6 +1,7 @@
 #include "Classes/Message/ChatStore.h"
 
 #include <cstdio>
+#include <set>
 
 #include "Classes/AppShell/DataManager.h"
 #include "Platform/Foundation/DateFormatter.h"
@@ -24,8 +25,10 @@ ChatStore::ChatStore(std::shared_ptr<store::Context> context, std::string ownerK
 
 bool ChatStore::save() {
     if (!context_) return false;
+    const bool waitedAlready = context_->isWaitingForFile();
     try {
-        if (!context_->saveWhenFree()) std::fprintf(stderr, "chat store busy: the changes wait and are saved once it is free\n");
+        if (!context_->saveWhenFree() && !waitedAlready)
+            std::fprintf(stderr, "chat store busy: the changes wait and are saved once it is free\n");
         return true;
     } catch (const store::StoreError& error) {
         std::fprintf(stderr, "chat store not saved: %s\n", error.what());
@@ -41,6 +44,17 @@ std::vector<std::shared_ptr<T>> ChatStore::fetch(const store::FetchRequest& requ
 
 template <class T>
 std::optional<std::vector<std::shared_ptr<T>>> ChatStore::tryFetch(const store::FetchRequest& request) {
+    return read<T>(request, true);
+}
+
+template <class T>
+std::optional<std::vector<std::shared_ptr<T>>> ChatStore::fetchEvery(const store::FetchRequest& request) {
+    return read<T>(request, false);
+}
+
+template <class T>
+std::optional<std::vector<std::shared_ptr<T>>> ChatStore::read(const store::FetchRequest& request,
+                                                                bool answerWhileHeld) {
     if (!context_) return std::nullopt;
     // Rows made but not yet written (a save waiting for a busy file) count as stored.
     store::FetchRequest withPending = request;
@@ -48,6 +62,8 @@ std::optional<std::vector<std::shared_ptr<T>>> ChatStore::tryFetch(const store::
     try {
         return context_->fetch<T>(withPending);
     } catch (const store::StoreError& error) {
+        // Held by another program: answered at once from what the context holds.
+        if (answerWhileHeld && store::isBusyFile(error)) return context_->fetchWithoutReading<T>(withPending);
         std::fprintf(stderr, "chat store not read (%s): %s\n", request.entityName.c_str(), error.what());
         return std::nullopt;
     }
@@ -144,8 +160,10 @@ std::string ChatStore::timeSeparatorText(fnd::Date moment) {
 // ---- conversation rows -------------------------------------------------------------------
 
 std::shared_ptr<MessageListModel> ChatStore::conversation(const std::string& conversationId) {
-    auto rows = fetch<MessageListModel>(
-        {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_ && Key("aUnicode") == conversationId, {}, 1});
+    auto rows = fetch<MessageListModel>({MessageListModel::kEntityName,
+                                         Key("myTimeNum") == ownerKey_ && Key("aUnicode") == conversationId,
+                                         {{"msgDate", false}, store::SortDescriptor::insertionOrder(false)},
+                                         1});
     return rows.empty() ? nullptr : rows.front();
 }
 
@@ -163,16 +181,25 @@ std::vector<std::shared_ptr<MessageListModel>> ChatStore::conversations() {
 }
 
 std::optional<std::vector<std::shared_ptr<MessageListModel>>> ChatStore::readConversations() {
-    return tryFetch<MessageListModel>(
-        {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_, {{"msgDate", false}}});
+    auto rows = tryFetch<MessageListModel>({MessageListModel::kEntityName,
+                                            Key("myTimeNum") == ownerKey_,
+                                            {{"msgDate", false}, store::SortDescriptor::insertionOrder(false)}});
+    if (!rows) return rows;
+    // A row made while the file was held may stand beside the conversation's older one: the
+    // newest speaks for the conversation.
+    std::set<std::string> listed;
+    std::erase_if(*rows, [&listed](const auto& row) { return !listed.insert(row->aUnicode()).second; });
+    return rows;
 }
 
 bool ChatStore::deleteConversation(const std::string& conversationId) {
-    if (!context_) return false;
-    for (auto& row : messagesOfConversation(conversationId)) context_->deleteObject(row);
-    for (auto& row : fetch<MessageListModel>(
-             {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_ && Key("aUnicode") == conversationId}))
-        context_->deleteObject(row);
+    auto messages = fetchEvery<MessageModel>(
+        {MessageModel::kEntityName, Key("myTimeNumb") == ownerKey_ && Key("extra") == conversationId});
+    auto conversationRows = fetchEvery<MessageListModel>(
+        {MessageListModel::kEntityName, Key("myTimeNum") == ownerKey_ && Key("aUnicode") == conversationId});
+    if (!messages || !conversationRows) return false;
+    for (auto& row : *messages) context_->deleteObject(row);
+    for (auto& row : *conversationRows) context_->deleteObject(row);
     return save();
 }
 
@@ -200,9 +227,10 @@ std::vector<std::shared_ptr<FriendInfoModel>> ChatStore::groupMembers(const std:
 
 bool ChatStore::replacePeople(const store::Predicate& old, size_t count,
                               const std::function<void(FriendInfoModel&, size_t)>& fill) {
-    if (!context_) return false;
-    for (auto& row : fetch<FriendInfoModel>({FriendInfoModel::kEntityName, old || Key("ownerKey") == store::Value()}))
-        context_->deleteObject(row);
+    auto oldRows =
+        fetchEvery<FriendInfoModel>({FriendInfoModel::kEntityName, old || Key("ownerKey") == store::Value()});
+    if (!oldRows) return false;
+    for (auto& row : *oldRows) context_->deleteObject(row);
     for (size_t i = 0; i < count; ++i) {
         auto row = context_->insertNewObject<FriendInfoModel>(FriendInfoModel::kEntityName);
         row->setOwnerKey(ownerKey_);
@@ -263,11 +291,11 @@ std::vector<std::shared_ptr<MobileContactsModel>> ChatStore::contactsOfLetter(co
 }
 
 bool ChatStore::replaceContacts(size_t count, const FillContact& fill) {
-    if (!context_) return false;
-    for (auto& row : fetch<MobileContactsModel>(
-             {MobileContactsModel::kEntityName, (Key("ownerKey") == ownerKey_ && Key("phoneContactType") == "1") ||
-                                                    Key("ownerKey") == store::Value()}))
-        context_->deleteObject(row);
+    auto oldRows = fetchEvery<MobileContactsModel>(
+        {MobileContactsModel::kEntityName,
+         (Key("ownerKey") == ownerKey_ && Key("phoneContactType") == "1") || Key("ownerKey") == store::Value()});
+    if (!oldRows) return false;
+    for (auto& row : *oldRows) context_->deleteObject(row);
     for (size_t i = 0; i < count; ++i) {
         auto row = context_->insertNewObject<MobileContactsModel>(MobileContactsModel::kEntityName);
         row->setOwnerKey(ownerKey_);

@@ -13,9 +13,13 @@
 //
 // Main loop only, as the context. Every query also finds the rows made but not yet written.
 // A save the file is too busy for waits and is done from the main loop once the file is free
-// (it counts as saved); a file found damaged is moved aside and a new one takes the rows. A
-// failed query gives no rows and any other failed save is undone; both leave one line on
-// stderr.
+// (it counts as saved); a store another program held when the app started opens the same way
+// (rows wait meanwhile as they do for a busy save). While the file is held a query answers at
+// once from the rows the context holds: those waiting and those read before that are still in
+// use. A change that must see every stored row (replacing a cached list, deleting a
+// conversation) is refused then. A file found damaged is moved aside and a new one takes the
+// rows. A failed query gives no rows and any other failed save is undone; both leave one line
+// on stderr.
 //
 //   auto chats = ChatStore::current();
 //   auto row = chats.newMessage(conversationId);
@@ -46,13 +50,13 @@ public:
 
     ChatStore(std::shared_ptr<store::Context> context, std::string ownerKey);
 
-    // False when the app has no store (it could not be opened): every fetch is then empty
-    // and nothing can be written.
+    // False when the app has no store (it could not be opened for another reason than a file
+    // held by another program): every fetch is then empty and nothing can be written.
     bool isOpen() const { return context_ != nullptr; }
     const std::string& ownerKey() const { return ownerKey_; }
 
     // Writes every pending change of the context at once, or leaves them to be written once a
-    // busy file is free; false (changes undone) on any other failure.
+    // held file is free; false (changes undone) on any other failure.
     bool save();
 
     // ---- chat rows -------------------------------------------------------------------------
@@ -99,16 +103,19 @@ public:
 
     // ---- conversation rows -----------------------------------------------------------------
 
-    // The conversation row of the conversation (the first match), or null.
+    // The conversation row of the conversation, or null. Should the conversation have more than
+    // one (one made while the file was held beside an older one), the newest.
     std::shared_ptr<MessageListModel> conversation(const std::string& conversationId);
     // That row, or a new one filed under the conversation and the owner key (the upsert);
     // the caller sets the rest and saves. Null when the store is not open.
     std::shared_ptr<MessageListModel> conversationForWriting(const std::string& conversationId);
-    // The conversation list: the owner's conversation rows, newest msgDate first.
+    // The conversation list: the owner's conversation rows, newest msgDate first, one per
+    // conversation (its newest).
     std::vector<std::shared_ptr<MessageListModel>> conversations();
     // The same, or nothing when the store could not be read (not open, or the query failed).
     std::optional<std::vector<std::shared_ptr<MessageListModel>>> readConversations();
-    // Deletes every chat row of the conversation and its conversation row(s), and saves.
+    // Deletes every chat row of the conversation and its conversation row(s), and saves. False,
+    // deleting nothing, when they cannot all be read now.
     bool deleteConversation(const std::string& conversationId);
 
     // ---- cached people ---------------------------------------------------------------------
@@ -124,8 +131,9 @@ public:
     std::vector<std::shared_ptr<FriendInfoModel>> groupMembers(const std::string& groupId);
 
     // Replaces the cached list as a whole with `count` new rows, each filled by fill(row, i)
-    // (the kind, the owner key and the group are set already). One save: a failure keeps the
-    // list as it was. Rows stored before rows had owners are dropped on the way.
+    // (the kind, the owner key and the group are set already). One save: a failure, or a file
+    // that cannot be read now, keeps the list as it was. Rows stored before rows had owners are
+    // dropped on the way.
     using FillFriend = std::function<void(FriendInfoModel& row, size_t index)>;
     bool replaceFriends(size_t count, const FillFriend& fill);
     bool replaceGroupMembers(const std::string& groupId, size_t count, const FillFriend& fill);
@@ -144,10 +152,17 @@ public:
     bool replaceContacts(size_t count, const FillContact& fill);
 
 private:
+    // The rows a query answers, with the waiting ones (empty on failure).
     template <class T>
     std::vector<std::shared_ptr<T>> fetch(const store::FetchRequest& request);
     template <class T>
     std::optional<std::vector<std::shared_ptr<T>>> tryFetch(const store::FetchRequest& request);
+    // Every row the request matches, stored or waiting; nothing when the file cannot be read,
+    // held included.
+    template <class T>
+    std::optional<std::vector<std::shared_ptr<T>>> fetchEvery(const store::FetchRequest& request);
+    template <class T>
+    std::optional<std::vector<std::shared_ptr<T>>> read(const store::FetchRequest& request, bool answerWhileHeld);
     bool replacePeople(const store::Predicate& old, size_t count, const std::function<void(FriendInfoModel&, size_t)>& fill);
 
     std::shared_ptr<store::Context> context_;

@@ -8,8 +8,11 @@
 #include <optional>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Store/RandomId.h"
+#include "Platform/Store/TakeInWaitingChanges.h"
 #include "Platform/Store/Transaction.h"
 #include "Platform/Store/UnreadableFile.h"
+#include "Platform/Store/WaitingChanges.h"
 
 namespace store {
 
@@ -21,20 +24,23 @@ void bindAll(Statement& statement, const std::vector<Value>& values, int first =
     for (size_t i = 0; i < values.size(); ++i) statement.bindValue(first + static_cast<int>(i), values[i]);
 }
 
-// Another connection holds the file.
-bool isBusyFile(const StoreError& error) {
-    return error.sqliteCode() == SQLITE_BUSY || error.sqliteCode() == SQLITE_LOCKED;
-}
-
 }  // namespace
 
 Context::Context(std::shared_ptr<PersistentStore> store)
     : store_(std::move(store)),
       registered_(store_->model().entities().size()),
-      sweepAt_(store_->model().entities().size(), kFirstSweep) {}
+      sweepAt_(store_->model().entities().size(), kFirstSweep) {
+    try {
+        // A store not open yet was tried just now, by its opening.
+        if (!store_->isOpen() || !makeReady()) startWaiting();
+    } catch (const StoreError& error) {
+        // The first use tries again (and replaces a file found damaged).
+        std::cerr << "store: " << store_->path() << " is not ready: " << error.what() << "\n";
+    }
+}
 
 Context::~Context() {
-    stopRetrying();
+    stopWaiting();
     for (auto& objects : registered_) {
         objects.forEach([](int64_t, std::weak_ptr<ManagedObject>& weak) {
             if (auto object = weak.lock()) object->context_ = nullptr;
@@ -85,6 +91,7 @@ const std::string& Context::selectSql(const FetchRequest& request, const EntityD
 std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& request) {
     checkThread();
     try {
+        if (!makeReady()) throwHeld();
         if (!request.includesPendingInserts || !hasPendingInserts(request.entityName)) return fetchSaved(request);
         FetchRequest fromFirst = request;  // the window is taken once the pending rows are in
         fromFirst.fetchOffset = 0;
@@ -93,8 +100,32 @@ std::vector<std::shared_ptr<ManagedObject>> Context::fetch(const FetchRequest& r
         addPendingInserts(request, objects);
         return objects;
     } catch (const StoreError& error) {
-        if (isUnreadableFile(error)) startOverInNewFile(error);
+        readFailed(error);
         throw;
+    }
+}
+
+std::vector<std::shared_ptr<ManagedObject>> Context::fetchWithoutReading(const FetchRequest& request) {
+    checkThread();
+    const EntityDescription& entity = model().entity(request.entityName);
+    std::vector<std::shared_ptr<ManagedObject>> objects;
+    registered_[entity.indexInModel()].forEach([&](int64_t, std::weak_ptr<ManagedObject>& weak) {
+        auto object = weak.lock();
+        if (object && object->state_ == ManagedObject::State::Persistent && request.predicate.matches(*object))
+            objects.push_back(std::move(object));
+    });
+    // In row order, as a read of the file gives them.
+    std::sort(objects.begin(), objects.end(),
+              [](const auto& lhs, const auto& rhs) { return lhs->rowId_ < rhs->rowId_; });
+    addPendingInserts(request, objects);
+    return objects;
+}
+
+void Context::readFailed(const StoreError& error) {
+    if (isUnreadableFile(error)) {
+        startOverInNewFile(error);
+    } else if (isBusyFile(error)) {
+        startWaiting();
     }
 }
 
@@ -198,9 +229,10 @@ void Context::sweepIdentityMap(size_t entityIndex) {
 int64_t Context::count(const FetchRequest& request) {
     checkThread();
     try {
+        if (!makeReady()) throwHeld();
         return countSaved(request);
     } catch (const StoreError& error) {
-        if (isUnreadableFile(error)) startOverInNewFile(error);
+        readFailed(error);
         throw;
     }
 }
@@ -258,42 +290,142 @@ bool Context::hasChanges() const { return !inserted_.empty() || !updated_.empty(
 
 void Context::save() {
     checkThread();
-    if (!hasChanges()) return stopRetrying();
+    if (!hasChanges()) {
+        if (ready_) stopWaiting();
+        return;
+    }
     try {
-        writeChanges();
+        writeChangesWhenReady();
     } catch (const StoreError& error) {
         if (!isUnreadableFile(error)) throw;
         startOverInNewFile(error);
-        writeChanges();  // into the new file
+        writeChangesWhenReady();  // into the new file
     }
-    stopRetrying();
+    stopWaiting();
+}
+
+void Context::writeChangesWhenReady() {
+    if (!makeReady()) throwHeld();
+    writeChanges();
 }
 
 bool Context::saveWhenFree() {
+    checkThread();
+    // The file is known to be held: the retry writes the changes, no save waits on it again.
+    if (isWaitingForFile()) return !hasChanges();
     try {
         save();
         return true;
     } catch (const StoreError& error) {
         if (!isBusyFile(error)) throw;
-        if (!isWaitingForFile())
-            retry_ = fnd::Timer::scheduled(kRetrySeconds, true, [this](fnd::Timer&) { retryPendingSave(); });
+        startWaiting();
         return false;
     }
 }
 
-void Context::retryPendingSave() {
+bool Context::makeReady() {
+    if (ready_) return true;
     try {
-        save();
+        if (!store_->openIfFree()) return false;
+        takeInWaitingChanges(*store_);
     } catch (const StoreError& error) {
-        if (isBusyFile(error)) return;  // still held: the next turn tries again
-        std::cerr << "store: pending changes not saved: " << error.what() << "\n";
-        stopRetrying();
+        if (isBusyFile(error)) return false;
+        throw;
     }
+    ready_ = true;
+    return true;
 }
 
-void Context::stopRetrying() {
+void Context::throwHeld() const {
+    throw StoreError("the store file " + store_->path() + " is held by another program", SQLITE_BUSY);
+}
+
+void Context::startWaiting() {
+    if (isWaitingForFile()) return;
+    retry_ = fnd::Timer::scheduled(kRetrySeconds, true, [this](fnd::Timer&) { tryWhileWaiting(); });
+    // Known to be held: every use fails at once until the retry finds it free.
+    store_->setBusyWait(std::chrono::milliseconds(0));
+}
+
+void Context::stopWaiting() {
     if (retry_) retry_->invalidate();
     retry_.reset();
+    store_->setBusyWait(PersistentStore::kBusyWait);
+}
+
+void Context::tryWhileWaiting() {
+    store_->setBusyWait(PersistentStore::kBusyWait);
+    try {
+        try {
+            if (makeReady()) save();  // stops waiting once everything is written
+        } catch (const StoreError& error) {
+            if (!isUnreadableFile(error)) throw;
+            startOverInNewFile(error);  // the next turn writes into the new file
+        }
+    } catch (const StoreError& error) {
+        if (!isBusyFile(error)) {
+            std::cerr << "store: pending changes not saved: " << error.what() << "\n";
+            stopWaiting();
+        }
+    }
+    if (isWaitingForFile()) store_->setBusyWait(std::chrono::milliseconds(0));
+}
+
+bool Context::saveBeforeQuit(std::chrono::milliseconds wait) {
+    checkThread();
+    stopWaiting();
+    if (!hasChanges()) return true;
+    store_->setBusyWait(wait);
+    try {
+        save();
+        return true;
+    } catch (const StoreError& error) {
+        store_->setBusyWait(PersistentStore::kBusyWait);
+        if (!isBusyFile(error)) std::cerr << "store: pending changes not saved: " << error.what() << "\n";
+    }
+    WaitingChanges waiting(store_->path());
+    if (!waiting.append(pendingBatch())) return false;
+    std::cerr << "store: " << store_->path() << " is held by another program; its pending changes wait in "
+              << waiting.path() << " for the next start\n";
+    handOverPendingChanges();
+    return true;
+}
+
+WaitingBatch Context::pendingBatch() const {
+    WaitingBatch batch{randomId(), store_->storeId(), {}};
+    auto valuesOf = [](const ManagedObject& object) {
+        std::vector<std::pair<std::string, Value>> values;
+        for (size_t i = 0; i < object.rowSize_; ++i)
+            values.emplace_back(object.entity_->attributes()[i].name, object.row_[i]);
+        return values;
+    };
+    // Changed rows first: a file that replaced theirs takes them as new rows before the new
+    // ones, as startOverInNewFile() orders them.
+    for (const auto& object : updated_)
+        if (object->state_ == ManagedObject::State::Persistent)
+            batch.changes.push_back(
+                {WaitingChange::Kind::Update, object->entity_->name(), object->rowId_, valuesOf(*object)});
+    for (const auto& object : inserted_)
+        batch.changes.push_back({WaitingChange::Kind::Insert, object->entity_->name(), 0, valuesOf(*object)});
+    for (const auto& object : deleted_)
+        batch.changes.push_back({WaitingChange::Kind::Delete, object->entity_->name(), object->rowId_, {}});
+    return batch;
+}
+
+void Context::handOverPendingChanges() {
+    for (auto& object : inserted_) detach(*object);
+    for (auto& object : updated_) {
+        object->changed_ = false;
+        object->savedValues_.clear();
+    }
+    for (auto& object : deleted_) {
+        registered_[object->entity_->indexInModel()].erase(object->rowId_);
+        object->rowId_ = 0;
+        object->context_ = nullptr;
+    }
+    inserted_.clear();
+    updated_.clear();
+    deleted_.clear();
 }
 
 void Context::startOverInNewFile(const StoreError& damage) {

@@ -15,7 +15,17 @@
 // the new file (their changes were asked to be kept), the others keep their values but are
 // no longer saved; pending deletions are dropped with the old file. A read that met the damage
 // still fails; a save writes its changes into the new file.
+//
+// A file another connection holds (busy, locked) loses nothing and holds up nothing. The changes
+// a save could not write stay pending and the main loop tries again every kRetrySeconds
+// (saveWhenFree); a store that could not open yet (PersistentStore::openWhenFree) opens the same
+// way, or at the first use that finds its file free. While the context waits for the file, no
+// call waits on it: saves leave their changes to the retry, and reads fail at once as busy
+// (fetchWithoutReading answers from what the context holds meanwhile). Changes still waiting
+// when the app quits are kept beside the store (saveBeforeQuit, WaitingChanges.h); the context
+// that next opens the store takes them in before its first read (TakeInWaitingChanges.h).
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -28,6 +38,8 @@
 #include "Platform/Store/StoreError.h"
 
 namespace store {
+
+struct WaitingBatch;
 
 class Context {
 public:
@@ -54,6 +66,18 @@ public:
     // How many rows the request would fetch (its limit and offset included).
     int64_t count(const FetchRequest& request);
 
+    // What fetch() with pending inserts answers, from the objects this context holds alone,
+    // without reading the file: the new objects not yet written and the saved ones still in use
+    // (with their unsaved changes) that the request matches, in its order and window. The
+    // answer to a lookup while another program holds the file.
+    std::vector<std::shared_ptr<ManagedObject>> fetchWithoutReading(const FetchRequest& request);
+    template <class T>
+    std::vector<std::shared_ptr<T>> fetchWithoutReading(const FetchRequest& request) {
+        std::vector<std::shared_ptr<T>> typed;
+        for (auto& object : fetchWithoutReading(request)) typed.push_back(as<T>(std::move(object)));
+        return typed;
+    }
+
     // Marks the object for deletion by the next save; an object never saved is dropped.
     void deleteObject(const std::shared_ptr<ManagedObject>& object);
 
@@ -62,12 +86,20 @@ public:
     void save();
     // save(), but a file another connection holds (busy, locked) is no failure: the changes
     // stay pending, and the main loop tries again every kRetrySeconds until they are written
-    // (any save writes them, in the order they were made). Answers whether they were written
-    // now. Other failures are thrown as by save().
+    // (in the order they were made). While the context waits for the file this does not try it
+    // again: the retry writes them. Answers whether they were written now. Other failures are
+    // thrown as by save().
     bool saveWhenFree();
     static constexpr double kRetrySeconds = 0.5;
-    // Whether changes wait for a busy file.
+    // Whether the context waits for a file another connection holds: changes wait, or the store
+    // has not opened yet.
     bool isWaitingForFile() const { return retry_ && retry_->isValid(); }
+
+    // The app is about to end: pending changes get one last save, waiting up to `wait` for a
+    // held file. What the file still refuses is added to the file of waiting changes beside the
+    // store and leaves this context (the next context of the store writes it). False, with a
+    // line on stderr, only when the changes could be neither saved nor kept.
+    bool saveBeforeQuit(std::chrono::milliseconds wait);
 
     // Forgets every unsaved change: new objects are discarded, changed ones get their saved
     // values back, deleted ones are kept.
@@ -113,8 +145,20 @@ private:
     void addPendingInserts(const FetchRequest& request, std::vector<std::shared_ptr<ManagedObject>>& objects);
     void writeChanges();
     void startOverInNewFile(const StoreError& damage);
-    void retryPendingSave();
-    void stopRetrying();
+    // Opens a store that is not open yet and takes in what a previous run left waiting; false
+    // while the file is held. Other failures are thrown.
+    bool makeReady();
+    void writeChangesWhenReady();
+    [[noreturn]] void throwHeld() const;
+    // A read failed: a damaged file is replaced, a held one waited for.
+    void readFailed(const StoreError& error);
+    void startWaiting();
+    void stopWaiting();
+    // The retry: one bounded wait for the file a turn.
+    void tryWhileWaiting();
+    // The pending changes as a batch of waiting changes, and their leaving the context.
+    WaitingBatch pendingBatch() const;
+    void handOverPendingChanges();
 
     std::shared_ptr<PersistentStore> store_;
     std::vector<std::shared_ptr<ManagedObject>> inserted_;
@@ -127,6 +171,8 @@ private:
     std::string sqlBuffer_;
     std::vector<Value> bindBuffer_;
     std::shared_ptr<fnd::Timer> retry_;
+    // The store is open and has taken in what a previous run left waiting.
+    bool ready_ = false;
 };
 
 }  // namespace store

@@ -1,8 +1,11 @@
 #include "Platform/Store/PersistentStore.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <iostream>
 
+#include "Platform/Store/RandomId.h"
 #include "Platform/Store/StoreError.h"
 #include "Platform/Store/Transaction.h"
 #include "Platform/Store/UnreadableFile.h"
@@ -10,6 +13,8 @@
 namespace store {
 
 namespace {
+
+constexpr const char* kStoreIdKey = "storeId";
 
 const char* columnType(AttributeType type) {
     switch (type) {
@@ -58,17 +63,50 @@ PersistentStore::PersistentStore(std::string path, std::shared_ptr<const Model> 
     for (const auto& entity : model_->entities()) sql_.push_back(makeSql(entity));
 }
 
+bool isBusyFile(const StoreError& error) {
+    return error.sqliteCode() == SQLITE_BUSY || error.sqliteCode() == SQLITE_LOCKED;
+}
+
 std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, std::shared_ptr<const Model> model) {
     if (!model) throw StoreError("a store needs a model");
     std::shared_ptr<PersistentStore> store(new PersistentStore(path, std::move(model)));
+    store->openOrStartOver();
+    return store;
+}
+
+std::shared_ptr<PersistentStore> PersistentStore::openWhenFree(const std::string& path,
+                                                               std::shared_ptr<const Model> model) {
+    if (!model) throw StoreError("a store needs a model");
+    std::shared_ptr<PersistentStore> store(new PersistentStore(path, std::move(model)));
+    store->openIfFree();
+    return store;
+}
+
+bool PersistentStore::openIfFree() {
+    if (db_) return true;
     try {
-        store->openAndMigrate();
+        openOrStartOver();
+    } catch (const StoreError& error) {
+        db_.reset();  // opened, but not brought up to the model
+        if (isBusyFile(error)) return false;
+        throw;
+    }
+    return true;
+}
+
+void PersistentStore::openOrStartOver() {
+    try {
+        openAndMigrate();
     } catch (const StoreError& error) {
         if (!isUnreadableFile(error)) throw;
-        store->db_.reset();
-        store->moveAsideAndStartOver("cannot open", error);
+        db_.reset();
+        moveAsideAndStartOver("cannot open", error);
     }
-    return store;
+}
+
+void PersistentStore::setBusyWait(std::chrono::milliseconds wait) {
+    busyWait_ = wait;
+    if (db_) db_->setBusyTimeout(wait);
 }
 
 void PersistentStore::replaceDamagedFile(const StoreError& damage) {
@@ -109,12 +147,15 @@ void PersistentStore::openAndMigrate() {
     openedFile_.reset();
     auto db = std::make_unique<Database>(path_);
     openedFile_ = db->fileId();
-    db->setBusyTimeout(kBusyWait);
+    db->setBusyTimeout(busyWait_);
     db->exec("PRAGMA journal_mode = WAL");
     db->exec("PRAGMA synchronous = NORMAL");
     db_ = std::move(db);
     // A file already at the model is only read: no write lock to wait for.
-    if (isUpToDate()) return;
+    if (isUpToDate()) {
+        storeId_ = metadata(kStoreIdKey);
+        return;
+    }
 
     Transaction transaction(*db_);
     db_->exec("CREATE TABLE IF NOT EXISTS Z_METADATA (name TEXT PRIMARY KEY, value)");
@@ -136,7 +177,24 @@ void PersistentStore::openAndMigrate() {
         write.reset();
         write.bindText(1, "version").bindInt64(2, model_->version()).run();
     }
+    // Only a new file gets an id: a file made before ids were kept stays the one without.
+    if (storedModel.empty()) setMetadata(kStoreIdKey, randomId());
     transaction.commit();
+    storeId_ = metadata(kStoreIdKey);
+}
+
+std::string PersistentStore::metadata(const std::string& name) {
+    auto& read = database().cached("SELECT value FROM Z_METADATA WHERE name = ?");
+    read.bindText(1, name);
+    std::string value = read.step() ? read.columnText(0) : "";
+    read.reset();
+    return value;
+}
+
+void PersistentStore::setMetadata(const std::string& name, const std::string& value) {
+    auto& write = database().cached("INSERT OR REPLACE INTO Z_METADATA (name, value) VALUES (?, ?)");
+    write.bindText(1, name).bindText(2, value).run();
+    write.reset();
 }
 
 std::pair<std::string, int64_t> PersistentStore::storedModelAndVersion() {

@@ -15,7 +15,12 @@
 // thrown as StoreError and leave the file alone.
 //
 // Every statement runs on the main loop, so none waits long for a file another connection
-// holds: after kBusyWait it fails as busy (SQLITE_BUSY) and the caller tries again later.
+// holds: after kBusyWait (or the wait set by setBusyWait) it fails as busy (SQLITE_BUSY) and the
+// caller tries again later. A store made by openWhenFree() whose file is held that way is not
+// open yet and opens at a later openIfFree().
+//
+// A new file gets an id of its own in Z_METADATA (storeId()): changes kept by row id for a later
+// start name the file they belong to, so they are never applied to a file that replaced it.
 
 #include <chrono>
 #include <memory>
@@ -36,6 +41,17 @@ public:
     static constexpr std::chrono::milliseconds kBusyWait{50};
 
     static std::shared_ptr<PersistentStore> open(const std::string& path, std::shared_ptr<const Model> model);
+    // open(), but a file another connection holds (busy, locked) leaves the store not open yet
+    // instead of failing.
+    static std::shared_ptr<PersistentStore> openWhenFree(const std::string& path, std::shared_ptr<const Model> model);
+    bool isOpen() const { return db_ != nullptr; }
+    // Opens a store that is not open yet as open() does; false while its file is still held.
+    // Other failures are thrown. An open store answers true at once.
+    bool openIfFree();
+
+    // How long each statement (and an opening) waits for a file another connection holds
+    // before it fails as busy.
+    void setBusyWait(std::chrono::milliseconds wait);
 
     // The open file turned out damaged (a read or write met SQLITE_CORRUPT or SQLITE_NOTADB):
     // closes it, moves it aside whole and creates a new store in its place, as open() does for
@@ -54,6 +70,12 @@ public:
     const std::string& path() const { return path_; }
     // Where the last unreadable file was moved (on opening or later); empty when none was.
     const std::string& movedAsidePath() const { return movedAsidePath_; }
+    // The id of the open file, made with it; empty for a file made before files had ids.
+    const std::string& storeId() const { return storeId_; }
+    // A value of Z_METADATA by name ("" when there is none); a value written belongs to the
+    // caller's transaction.
+    std::string metadata(const std::string& name);
+    void setMetadata(const std::string& name, const std::string& value);
 
     // The statements of one entity (by its position in the model).
     struct EntitySql {
@@ -67,6 +89,8 @@ public:
 
 private:
     PersistentStore(std::string path, std::shared_ptr<const Model> model);
+    // Opens the file, moving an unreadable one aside and starting over.
+    void openOrStartOver();
     void openAndMigrate();
     // Moves the closed file aside (throws `error` when it cannot, the file still standing) and
     // opens a new one; when another file stands at the path by now, opens that one.
@@ -87,6 +111,11 @@ private:
     std::string movedAsidePath_;
     // The file the last opening found at the path: the one a damage found later belongs to.
     std::optional<FileId> openedFile_;
+    std::string storeId_;
+    std::chrono::milliseconds busyWait_ = kBusyWait;
 };
+
+// Another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED): it may be free later.
+bool isBusyFile(const StoreError& error);
 
 }  // namespace store

@@ -5,9 +5,13 @@
 #include "Classes/Message/CustomAddFriendMessage.h"
 #include "Classes/Message/CustomImageMessage.h"
 #include "Classes/Message/CustomMessage.h"
+#include "Classes/Message/ChatStore.h"
 #include "Classes/Message/CustomVoiceMessage.h"
+#include "Classes/Message/MarvettoModel.h"
 #include "Platform/Foundation/FileManager.h"
 #include "Platform/Messaging/Client.h"
+#include "Platform/Store/Database.h"
+#include "Platform/Store/PersistentStore.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Support/App/AppHarness.h"
 
@@ -123,4 +127,50 @@ TEST(Launch, AStoredPasswordFromAnOlderInstallIsRemoved) {
     app.defaults().setString("secret", "isLogin_passWord");
     app.launch();
     EXPECT_FALSE(app.defaults().hasKey("isLogin_passWord"));
+}
+
+// Another program holds the store's file as the app starts, keeping even readers out: the app
+// starts with its store all the same, and the store opens once the file is free.
+TEST(Launch, AStoreHeldByAnotherProgramIsStillTheAppsStoreAndOpensOnceFree) {
+    AppHarness app(AppHarness::NotLaunched);
+    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
+    store::PersistentStore::open(path, MarvettoModel::model());
+    auto other = std::make_unique<store::Database>(path);
+    other->exec("PRAGMA locking_mode = EXCLUSIVE");
+    other->exec("BEGIN EXCLUSIVE");
+    other->exec("COMMIT");
+    testing::internal::CaptureStderr();
+    app.launch();
+    testing::internal::GetCapturedStderr();
+    auto context = DataManager::sharedManager().context;
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context, app.delegate->managedObjectContext());
+    EXPECT_TRUE(context->isWaitingForFile());
+
+    other.reset();
+    app.advance(store::Context::kRetrySeconds);
+    EXPECT_FALSE(context->isWaitingForFile());
+    EXPECT_EQ(context->count({MessageModel::kEntityName}), 0);
+}
+
+// A change still waits for the file when the user quits, though the other program has let go
+// since: the quit's last try writes it, and nothing is left beside the store.
+TEST(Launch, AQuitWritesWhatStillWaitsWhenTheFileIsFreeByThen) {
+    AppHarness app;
+    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
+    auto other = std::make_unique<store::Database>(path);
+    other->exec("BEGIN IMMEDIATE");
+    ChatStore chats(DataManager::sharedManager().context, "zb100");
+    chats.newMessage("u7")->setContent("等着的");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(chats.save());
+    testing::internal::GetCapturedStderr();
+    other.reset();  // free before the next retry comes round
+
+    app.quit();
+    EXPECT_FALSE(fnd::FileManager::fileExists(path + "-waiting"));
+    app.launch();
+    auto rows = ChatStore(DataManager::sharedManager().context, "zb100").messagesOfConversation("u7");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->content(), "等着的");
 }

@@ -195,9 +195,10 @@ inline std::string signOutCaseName(const ::testing::TestParamInfo<SignOutCase>& 
 inline void PrintTo(const SignOutCase& c, std::ostream* out) { *out << c.name; }
 
 // The signed-in teacher (messaging user "u100", owner key "zb100") connected to a test
-// broker, counting "newMessageNotification".
+// broker, counting "newMessageNotification". The app is launched by SetUp (a fixture may put
+// files in place before).
 struct ReceiverFixture : ::testing::Test {
-    AppHarness app{AppHarness::Broker};
+    AppHarness app{AppHarness::Broker | AppHarness::NotLaunched};
     int announced = 0;
     fnd::ObserverToken token;
 

@@ -17,6 +17,7 @@
 #include "Platform/Store/Transaction.h"
 #include "Platform/Store/UnreadableFile.h"
 #include "Tests/Store/DamagedTable.h"
+#include "Platform/Store/WaitingChanges.h"
 #include "Tests/Store/TempFolder.h"
 
 using store::Database;
@@ -219,6 +220,68 @@ TEST(DatabaseFile, AFileIsMovedAsideWithAllItsJournalsOrNotAtAll) {
     EXPECT_EQ(names(), (std::map<std::string, std::string>{{"store.sqlite.unreadable-1", "the file"},
                                                            {"store.sqlite.unreadable-1-wal", "its write-ahead log"},
                                                            {"store.sqlite.unreadable-1-journal", "its rollback journal"}}));
+}
+
+// The file of waiting changes keeps every batch, in order, with each value as it was (text of
+// any bytes, numbers, bytes, nulls); it is an owner-only file of its own, and whatever stood at
+// its name is moved aside, never followed or written through.
+TEST(WaitingChangesFile, KeepsEveryBatchInOrderInAnOwnerOnlyFileNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    using namespace std::string_literals;
+    using store::WaitingBatch;
+    using store::WaitingChange;
+    TempFolder folder, outside;
+    const store::WaitingChanges waiting(folder.file("store.sqlite"));
+    const std::string letter = outside.file("letter.txt");
+    const std::vector<WaitingBatch> batches = {
+        {"batch-1",
+         "store-a",
+         {{WaitingChange::Kind::Update, "MessageModel", 7, {{"hasSend", store::Value(1)}, {"note", store::Value()}}},
+          {WaitingChange::Kind::Insert,
+           "MessageModel",
+           0,
+           {{"content", store::Value("王老师 \0 '); DROP TABLE changes; --"s)},
+            {"textDate", store::Value(1456790400.25)},
+            {"imageData", store::Value(store::Blob{0, 0xff, 7})}}},
+          {WaitingChange::Kind::Delete, "MessageListModel", 9, {}}}},
+        {"batch-2", "store-a", {{WaitingChange::Kind::Insert, "MessageModel", 0, {{"content", store::Value("后来的")}}}}},
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+        bool movedAside;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"a link to a file outside", [&] { fs::create_symlink(letter, waiting.path()); }, true},
+        {"a dangling link", [&] { fs::create_symlink(outside.file("missing"), waiting.path()); }, true},
+        {"a folder", [&] { fs::create_directory(waiting.path()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(outside.path())) fs::remove_all(entry.path());
+        std::ofstream(letter) << "somebody else's";
+        c.place();
+
+        testing::internal::CaptureStderr();
+        for (const auto& batch : batches) ASSERT_TRUE(waiting.append(batch));
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(waiting.read(), batches);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(waiting.path())));
+        EXPECT_EQ(fs::status(waiting.path()).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::symlink_status(waiting.path() + ".unreadable-1").type() != fs::file_type::not_found,
+                  c.movedAside);
+        std::ifstream read(letter);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(read), {}), "somebody else's");
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1)
+            << "nothing made outside";
+        waiting.remove();
+        EXPECT_FALSE(waiting.exists());
+        EXPECT_TRUE(waiting.read().empty());
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Platform/Store/Database.h"
 #include "Platform/Store/Key.h"
 #include "Platform/Store/PersistentStore.h"
+#include "Platform/Store/WaitingChanges.h"
 #include "Tests/Store/DamagedTable.h"
 #include "Tests/Store/TempFolder.h"
 
@@ -96,6 +97,56 @@ protected:
         auto statement = raw.prepare(sql);
         return statement.step() ? statement.columnInt64(0) : -1;
     }
+
+    // Another program's hold on the store file, until the connection goes.
+    enum class Hold {
+        Write,       // a write transaction: readers go on
+        ReadersOut,  // locking mode EXCLUSIVE: readers are kept out too (taken while no one has the file open)
+    };
+    std::unique_ptr<Database> hold(Hold kind) {
+        auto other = std::make_unique<Database>(path);
+        if (kind == Hold::Write) {
+            other->exec("BEGIN IMMEDIATE");
+        } else {
+            other->exec("PRAGMA locking_mode = EXCLUSIVE");
+            other->exec("BEGIN EXCLUSIVE");
+            other->exec("COMMIT");
+        }
+        return other;
+    }
+
+    // Rows "kept", "sent" and "gone" are saved; then, while another program holds the file,
+    // "sent" is changed, "gone" deleted and "received" added, and the app quits.
+    void quitWithChangesWaiting() {
+        auto context = openContext();
+        add(*context, "ann", "c1", 1, "kept");
+        auto sent = add(*context, "ann", "c1", 2, "sent");
+        auto gone = add(*context, "ann", "c1", 3, "gone");
+        context->save();
+        auto other = hold(Hold::Write);
+        sent->setContent("sent, confirmed");
+        context->deleteObject(gone);
+        add(*context, "ann", "c2", 4, "received");
+        EXPECT_FALSE(context->saveWhenFree());
+        EXPECT_TRUE(context->saveBeforeQuit(std::chrono::milliseconds(100)));
+        EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine WHERE content = 'sent'"), 1)
+            << "nothing written to the held file";
+        context.reset();  // the process ends
+        store.reset();
+    }
+    std::vector<std::string> storedContents() {
+        auto context = openContext();
+        return contents(context->fetch<ChatLine>({"ChatLine", {}, {{"time"}, SortDescriptor::insertionOrder()}}));
+    }
+
+    // The loop's manual clock for one test.
+    struct ManualClock {
+        ManualClock() { fnd::RunLoop::main().useManualClock(true); }
+        ~ManualClock() {
+            fnd::RunLoop::main().reset();
+            fnd::RunLoop::main().useManualClock(false);
+        }
+    };
 
     TempFolder folder;
     std::string path = folder.file("CoreDataPractice.sqlite");
@@ -624,6 +675,167 @@ TEST_F(ObjectStoreTest, AStoreAtItsModelOpensWhileAnotherConnectionHoldsTheFile)
         EXPECT_EQ(context != nullptr, test.opens);
         if (context) EXPECT_EQ(contents(context->fetch<ChatLine>({"ChatLine"})), std::vector<std::string>{"saved"});
         EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-1"));
+        context.reset();
+        store.reset();
+    }
+}
+
+// A store whose file another program holds as it opens (one to be migrated needs to write; a
+// lock that keeps readers out stops any opening) is not open yet: its context keeps the changes
+// and answers from what it holds, without reading, and the store opens once the file is free, at
+// a use or at the retry.
+TEST_F(ObjectStoreTest, AStoreHeldAsItOpensOpensOnceItIsFreeAndKeepsTheChangesMadeMeanwhile) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Model> model;
+        Hold hold;
+    };
+    const std::vector<Case> cases = {
+        {"a write lock on a store to be migrated", modelVersion2(), Hold::Write},
+        {"a lock that keeps readers out", modelVersion1(), Hold::ReadersOut},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ManualClock clock;
+        TempFolder caseFolder;
+        path = caseFolder.file("CoreDataPractice.sqlite");
+        {
+            auto context = openContext();
+            add(*context, "ann", "c1", 1, "saved");
+            context->save();
+            store.reset();
+        }
+        auto other = hold(test.hold);
+        store = PersistentStore::openWhenFree(path, test.model);
+        EXPECT_FALSE(store->isOpen());
+        Context context(store);
+        EXPECT_TRUE(context.isWaitingForFile());
+        add(context, "ann", "c1", 2, "while held");
+        EXPECT_FALSE(context.saveWhenFree());
+        try {
+            context.fetch({"ChatLine"});
+            ADD_FAILURE() << "read a held file";
+        } catch (const StoreError& error) {
+            EXPECT_EQ(error.sqliteCode(), SQLITE_BUSY) << error.what();
+        }
+        EXPECT_EQ(contents(context.fetchWithoutReading<ChatLine>({"ChatLine"})),
+                  std::vector<std::string>{"while held"});
+        for (int turn = 0; turn < 4; ++turn) fnd::RunLoop::main().advance(Context::kRetrySeconds);
+        EXPECT_TRUE(context.hasChanges());
+
+        other.reset();  // lets go
+        FetchRequest everything{"ChatLine", {}, {{"time"}}};
+        everything.includesPendingInserts = true;
+        EXPECT_EQ(contents(context.fetch<ChatLine>(everything)), (std::vector<std::string>{"saved", "while held"}))
+            << "opens at the first use that finds the file free";
+        fnd::RunLoop::main().advance(Context::kRetrySeconds);
+        EXPECT_FALSE(context.hasChanges());
+        EXPECT_FALSE(context.isWaitingForFile());
+        EXPECT_EQ(rawCount("SELECT COUNT(*) FROM ChatLine"), 2);
+        EXPECT_FALSE(std::filesystem::exists(path + ".unreadable-1"));
+        store.reset();
+    }
+}
+
+// Changes still waiting for a held file when the app quits (an insert, a change and a deletion
+// of saved rows) are written by the next opening of the store before its first read; the file
+// they waited in is owner-only while it stands and goes once they are in.
+TEST_F(ObjectStoreTest, ChangesWaitingAtAQuitAreWrittenByTheNextOpening) {
+    const std::string waiting = WaitingChanges(path).path();
+    quitWithChangesWaiting();
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(waiting)));
+    EXPECT_EQ(fs::status(waiting).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    EXPECT_EQ(storedContents(), (std::vector<std::string>{"kept", "sent, confirmed", "received"}));
+    EXPECT_FALSE(fs::exists(waiting));
+    EXPECT_EQ(storedContents(), (std::vector<std::string>{"kept", "sent, confirmed", "received"}));
+}
+
+// A start that wrote the waiting changes but ended before it removed their file: the next start
+// finds the file again and adds nothing twice.
+TEST_F(ObjectStoreTest, AStartCutShortAfterWritingTheWaitingChangesAddsNothingTwice) {
+    const std::string waiting = WaitingChanges(path).path();
+    quitWithChangesWaiting();
+    const std::string kept = storetest::readBytes(waiting);
+    ASSERT_FALSE(kept.empty());
+
+    EXPECT_EQ(storedContents(), (std::vector<std::string>{"kept", "sent, confirmed", "received"}));
+    std::ofstream(waiting, std::ios::binary) << kept;  // as the cut-short start left it
+    EXPECT_EQ(storedContents(), (std::vector<std::string>{"kept", "sent, confirmed", "received"}));
+    EXPECT_FALSE(std::filesystem::exists(waiting));
+}
+
+// The store is still held at the next start, and that run quits with changes waiting too: both
+// runs' changes are kept, the older first.
+TEST_F(ObjectStoreTest, ASecondQuitWhileTheStoreIsStillHeldKeepsTheFirstChangesFirst) {
+    ManualClock clock;
+    {
+        auto context = openContext();
+        add(*context, "ann", "c1", 1, "saved");
+        context->save();
+        store.reset();
+    }
+    auto other = hold(Hold::ReadersOut);
+    for (const char* text : {"first run", "second run"}) {
+        store = PersistentStore::openWhenFree(path, modelVersion1());
+        Context context(store);
+        add(context, "ann", "c1", 1, text);
+        EXPECT_TRUE(context.saveBeforeQuit(std::chrono::milliseconds(50)));
+        EXPECT_FALSE(context.hasChanges());
+        store.reset();
+    }
+    other.reset();
+    EXPECT_EQ(storedContents(), (std::vector<std::string>{"saved", "first run", "second run"}));
+}
+
+// The file the waiting changes were made against was found damaged and replaced before they
+// were written: changed rows come back as new rows (before the new ones) and deletions go with
+// the old file, as when a context starts over in a new file.
+TEST_F(ObjectStoreTest, WaitingChangesForAFileReplacedMeanwhileComeBackAsNewRows) {
+    quitWithChangesWaiting();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    testing::internal::CaptureStderr();
+    auto contentsNow = storedContents();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->movedAsidePath(), path + ".unreadable-1");
+    EXPECT_EQ(contentsNow, (std::vector<std::string>{"sent, confirmed", "received"}));
+}
+
+// A file of waiting changes that cannot be read as one is moved aside whole, with one line on
+// stderr; the store opens and works.
+TEST_F(ObjectStoreTest, AFileOfWaitingChangesThatCannotBeReadIsMovedAsideWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", [](const std::string& file) { std::ofstream(file) << std::string(5000, '?'); }},
+        {"empty", [](const std::string& file) { std::ofstream{file}; }},
+        {"a database of other tables", [](const std::string& file) { Database(file).exec("CREATE TABLE t (x)"); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder caseFolder;
+        path = caseFolder.file("CoreDataPractice.sqlite");
+        openContext();
+        store.reset();
+        const std::string waiting = WaitingChanges(path).path();
+        test.write(waiting);
+        const std::string bytes = storetest::readBytes(waiting);
+
+        testing::internal::CaptureStderr();
+        auto context = openContext();
+        const std::string message = testing::internal::GetCapturedStderr();
+
+        EXPECT_FALSE(std::filesystem::exists(waiting));
+        EXPECT_TRUE(std::filesystem::exists(waiting + ".unreadable-1"));
+        EXPECT_TRUE(storetest::readBytes(waiting + ".unreadable-1") == bytes) << "kept as it was";
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_NE(message.find(waiting + ".unreadable-1"), std::string::npos) << message;
+        add(*context, "ann", "c1", 1, "after");
+        context->save();
+        EXPECT_EQ(context->count({"ChatLine"}), 1);
         context.reset();
         store.reset();
     }

@@ -80,6 +80,15 @@ void AppHarness::launch() {
     runUntilIdle();
 }
 
+void AppHarness::quit() {
+    ui::Application::shared().terminate();
+    // Nothing of the ended process runs again: its tasks and timers go, its state is dropped.
+    loop.reset();
+    resetProcessState();
+    delegate.reset();
+    fnd::UserDefaults::resetStandard();
+}
+
 bool AppHarness::runUntilIdle(double realLimitSeconds) {
     for (int pass = 0; pass < 10; ++pass) {
         if (!loop.runUntilIdle(realLimitSeconds)) return false;

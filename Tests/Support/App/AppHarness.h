@@ -48,6 +48,9 @@ public:
     // Launches the app (AppDelegate on the application) and runs the loop until idle.
     void launch();
     bool launched() const { return delegate != nullptr; }
+    // The user quits the app (Application::terminate) and its process ends, without destructors
+    // and without another turn of its loop. launch() starts it again on the same container.
+    void quit();
 
     // Runs the main loop until nothing is left to do, laying out the window after each pass as
     // the phone does at the end of a run-loop turn (cells are made, pictures asked for).
