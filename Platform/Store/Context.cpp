@@ -414,6 +414,10 @@ WaitingBatch Context::pendingBatch() const {
 
 void Context::handOverPendingChanges() {
     for (auto& object : inserted_) detach(*object);
+    settleChanges();
+}
+
+void Context::settleChanges() {
     for (auto& object : updated_) {
         object->changed_ = false;
         object->savedValues_.clear();
@@ -524,18 +528,7 @@ void Context::writeChanges() {
         if (object.use_count() > 1) registered_[object->entity_->indexInModel()][object->rowId_] = object;
         object.reset();  // in the same pass: the objects are not walked again
     }
-    for (auto& object : updated_) {
-        object->changed_ = false;
-        object->savedValues_.clear();
-    }
-    for (auto& object : deleted_) {
-        registered_[object->entity_->indexInModel()].erase(object->rowId_);
-        object->rowId_ = 0;
-        object->context_ = nullptr;
-    }
-    inserted_.clear();
-    updated_.clear();
-    deleted_.clear();
+    settleChanges();
 }
 
 void Context::rollback() {

@@ -159,6 +159,9 @@ private:
     // The pending changes as a batch of waiting changes, and their leaving the context.
     WaitingBatch pendingBatch() const;
     void handOverPendingChanges();
+    // The changes are written or kept elsewhere: changed objects take their values as saved,
+    // deleted ones leave, and the lists of changes are emptied.
+    void settleChanges();
 
     std::shared_ptr<PersistentStore> store_;
     std::vector<std::shared_ptr<ManagedObject>> inserted_;

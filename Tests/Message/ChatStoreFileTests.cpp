@@ -19,6 +19,7 @@
 #include "Platform/Store/PersistentStore.h"
 #include "Tests/Message/ChatTestSupport.h"
 #include "Tests/Store/DamagedTable.h"
+#include "Tests/Store/HeldFile.h"
 #include "Tests/Support/App/LoopTurnWatch.h"
 
 namespace {
@@ -32,23 +33,8 @@ std::vector<std::string> texts(const std::vector<std::shared_ptr<MessageModel>>&
     return out;
 }
 
-// Another program's hold on the chat store's file, until its connection goes.
-enum class Hold {
-    Write,       // a write transaction: readers go on
-    ReadersOut,  // locking mode EXCLUSIVE: readers are kept out too (taken while the app has not opened the file)
-};
-
-std::unique_ptr<store::Database> holdFile(const std::string& path, Hold hold) {
-    auto other = std::make_unique<store::Database>(path);
-    if (hold == Hold::Write) {
-        other->exec("BEGIN IMMEDIATE");
-    } else {
-        other->exec("PRAGMA locking_mode = EXCLUSIVE");
-        other->exec("BEGIN EXCLUSIVE");
-        other->exec("COMMIT");
-    }
-    return other;
-}
+using storetest::Hold;
+using storetest::holdFile;
 
 // A reply the stand-in server holds back until the test lets it go (at the latest when this
 // goes). The main loop hears of each request as it is held.
@@ -335,20 +321,29 @@ TEST_F(BusyStore, ASendWhileTheFileIsHeldIsShownUploadedAndWrittenWithItsOutcome
     }
 }
 
+// The teacher signed in over a store of 300 rows whose chat table is damaged past its first
+// page, connected to the broker; `announced` counts the messages received.
+struct DamagedChatStore : testing::Test {
+    AppHarness app{AppHarness::Broker | AppHarness::NotLaunched};
+    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
+    std::string damaged;
+    int announced = 0;
+    fnd::ObserverToken token;
+
+    void SetUp() override {
+        writeHistory(path, 300, std::string(80, '.'));
+        damaged = storetest::damageLastPageOf(path, MessageModel::kEntityName);
+        app.launch();
+        app.signInAs(Role::Teacher);
+        ASSERT_TRUE(app.runUntil([] { return im::Client::shared().connectionStatus() == im::ConnectionStatus::Connected; }));
+        token = fnd::NotificationCenter::defaultCenter().addObserver(
+            "newMessageNotification", [this](const fnd::Notification&) { ++announced; });
+    }
+};
+
 // A store whose chat table is damaged past its first page opens; the next text moves it aside
 // as it is and goes into a new store.
-TEST(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFileStandsAside) {
-    AppHarness app(AppHarness::Broker | AppHarness::NotLaunched);
-    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
-    writeHistory(path, 300, std::string(80, '.'));
-    const std::string damaged = storetest::damageLastPageOf(path, MessageModel::kEntityName);
-
-    app.launch();
-    app.signInAs(Role::Teacher);
-    ASSERT_TRUE(app.runUntil([] { return im::Client::shared().connectionStatus() == im::ConnectionStatus::Connected; }));
-    int announced = 0;
-    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
-        "newMessageNotification", [&](const fnd::Notification&) { ++announced; });
+TEST_F(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFileStandsAside) {
     testing::internal::CaptureStderr();
     app.broker->sendPrivate("u7", "u100", "VK:TxtMsg", R"({"content":"损坏之后到的"})");
     ASSERT_TRUE(app.runUntil([&] { return announced == 1; }));
@@ -369,18 +364,7 @@ TEST(DamagedChatStore, ATextArrivingAfterTheDamageGoesIntoANewStoreAndTheOldFile
 // A second instance of the app finds the same damage first: it moves the file aside and starts
 // a new store. The app, meeting the damage in the file it still holds, writes into that new
 // store instead of moving it aside too; every row of both stays in the file at the store's name.
-TEST(DamagedChatStore, TwoInstancesFindingTheSameDamageMoveOnlyTheDamagedFileAside) {
-    AppHarness app(AppHarness::Broker | AppHarness::NotLaunched);
-    const std::string path = app.documentPath(MarvettoModel::kStoreFileName);
-    writeHistory(path, 300, std::string(80, '.'));
-    const std::string damaged = storetest::damageLastPageOf(path, MessageModel::kEntityName);
-
-    app.launch();
-    app.signInAs(Role::Teacher);
-    ASSERT_TRUE(app.runUntil([] { return im::Client::shared().connectionStatus() == im::ConnectionStatus::Connected; }));
-    int announced = 0;
-    auto token = fnd::NotificationCenter::defaultCenter().addObserver(
-        "newMessageNotification", [&](const fnd::Notification&) { ++announced; });
+TEST_F(DamagedChatStore, TwoInstancesFindingTheSameDamageMoveOnlyTheDamagedFileAside) {
     OtherInstance other(path);
     testing::internal::CaptureStderr();
     other.write("另一个实例先写的", 5000);

@@ -15,9 +15,11 @@
 #include "Platform/Store/PersistentStore.h"
 #include "Platform/Store/WaitingChanges.h"
 #include "Tests/Store/DamagedTable.h"
+#include "Tests/Store/HeldFile.h"
 #include "Tests/Store/TempFolder.h"
 
 using namespace store;
+using storetest::Hold;
 
 namespace {
 
@@ -99,21 +101,7 @@ protected:
     }
 
     // Another program's hold on the store file, until the connection goes.
-    enum class Hold {
-        Write,       // a write transaction: readers go on
-        ReadersOut,  // locking mode EXCLUSIVE: readers are kept out too (taken while no one has the file open)
-    };
-    std::unique_ptr<Database> hold(Hold kind) {
-        auto other = std::make_unique<Database>(path);
-        if (kind == Hold::Write) {
-            other->exec("BEGIN IMMEDIATE");
-        } else {
-            other->exec("PRAGMA locking_mode = EXCLUSIVE");
-            other->exec("BEGIN EXCLUSIVE");
-            other->exec("COMMIT");
-        }
-        return other;
-    }
+    std::unique_ptr<Database> hold(Hold kind) { return storetest::holdFile(path, kind); }
 
     // Rows "kept", "sent" and "gone" are saved; then, while another program holds the file,
     // "sent" is changed, "gone" deleted and "received" added, and the app quits.
