@@ -1,7 +1,5 @@
 #include "Classes/Notice/FMDataBase.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -88,13 +86,13 @@ std::unique_ptr<store::Database> openCache(const std::string& path) {
 // Only the file found so is moved: when another process of the app moved it first and started
 // a new cache at its name, that one is opened.
 std::unique_ptr<store::Database> startAfresh(const std::string& path) {
-    const std::optional<store::FileId> damaged = connection().openedFile;
-    const std::string aside = damaged ? store::moveAside(path, *damaged) : "";
-    if (aside.empty() && damaged && store::fileIdAt(path) == damaged) return nullptr;  // it could not be moved
-    if (aside.empty())
+    const store::DamagedFileMove move = store::moveDamagedFileAside(path, connection().openedFile);
+    if (move.anotherStands)
         std::cerr << "notice cache: another cache stands at " << path << " by now; opening that one" << std::endl;
+    else if (move.movedTo.empty())
+        return nullptr;  // it could not be moved
     else
-        std::cerr << "notice cache: moved " << path << " to " << aside << " and started a new one" << std::endl;
+        std::cerr << "notice cache: moved " << path << " to " << move.movedTo << " and started a new one" << std::endl;
     try {
         return openCache(path);
     } catch (const store::StoreError& error) {
@@ -217,7 +215,7 @@ void FMDataBase::saveMessage(std::vector<BaseModel1>& messages, int type, int64_
                 // A damaged file stops the whole page (it is stored again in the new cache), so
                 // does a held one or a failure that ended the transaction; a row refused alone is
                 // passed over.
-                if (store::isUnreadableFile(error) || error.sqliteCode() == SQLITE_BUSY || !db.inTransaction()) throw;
+                if (store::isUnreadableFile(error) || store::isBusyFile(error) || !db.inTransaction()) throw;
                 report(error);
             }
         }

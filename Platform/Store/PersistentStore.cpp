@@ -63,10 +63,6 @@ PersistentStore::PersistentStore(std::string path, std::shared_ptr<const Model> 
     for (const auto& entity : model_->entities()) sql_.push_back(makeSql(entity));
 }
 
-bool isBusyFile(const StoreError& error) {
-    return error.sqliteCode() == SQLITE_BUSY || error.sqliteCode() == SQLITE_LOCKED;
-}
-
 std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, std::shared_ptr<const Model> model) {
     if (!model) throw StoreError("a store needs a model");
     std::shared_ptr<PersistentStore> store(new PersistentStore(path, std::move(model)));
@@ -129,17 +125,17 @@ void PersistentStore::moveAsideAndStartOver(const char* what, const StoreError& 
     // Only the file this store found unreadable is moved: another connection to it (a second
     // instance of the app) may have moved it already and started a new store at its name, and
     // that one, healthy, is opened and written instead.
-    std::string movedTo = openedFile_ ? moveAside(path_, *openedFile_) : "";
-    if (movedTo.empty()) {
-        if (openedFile_ && fileIdAt(path_) == openedFile_) throw error;
+    const DamagedFileMove move = moveDamagedFileAside(path_, openedFile_);
+    if (move.anotherStands) {
         std::cerr << "store: " << what << " " << path_ << " (" << error.what()
                   << "); another file stands at its name by now, opening that one\n";
-        openAndMigrate();
-        return;
+    } else if (move.movedTo.empty()) {
+        throw error;
+    } else {
+        movedAsidePath_ = move.movedTo;
+        std::cerr << "store: " << what << " " << path_ << " (" << error.what() << "); moved it to " << move.movedTo
+                  << " and created a new store\n";
     }
-    movedAsidePath_ = movedTo;
-    std::cerr << "store: " << what << " " << path_ << " (" << error.what() << "); moved it to " << movedTo
-              << " and created a new store\n";
     openAndMigrate();
 }
 

@@ -115,7 +115,4 @@ private:
     std::chrono::milliseconds busyWait_ = kBusyWait;
 };
 
-// Another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED): it may be free later.
-bool isBusyFile(const StoreError& error);
-
 }  // namespace store

@@ -121,6 +121,15 @@ bool makeOwnFile(const std::string& path, bool create) {
 
 std::string moveAside(const std::string& path) { return moveAsideFile(path, nullptr); }
 
-std::string moveAside(const std::string& path, const FileId& only) { return moveAsideFile(path, &only); }
+DamagedFileMove moveDamagedFileAside(const std::string& path, const std::optional<FileId>& opened) {
+    DamagedFileMove move;
+    if (opened) move.movedTo = moveAsideFile(path, &*opened);
+    move.anotherStands = move.movedTo.empty() && (!opened || fileIdAt(path) != opened);
+    return move;
+}
+
+bool isBusyFile(const StoreError& error) {
+    return error.sqliteCode() == SQLITE_BUSY || error.sqliteCode() == SQLITE_LOCKED;
+}
 
 }  // namespace store

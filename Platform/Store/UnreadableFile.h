@@ -44,8 +44,19 @@ bool makeOwnFile(const std::string& path, bool create);
 // never replacing anything. All or nothing: when the file or one of its journals cannot be
 // moved, everything is left where it was. Answers the new path, or "" when nothing was moved.
 std::string moveAside(const std::string& path);
-// The same, for that one file only: when another file stands at `path` by now (another
-// connection has moved it aside and started afresh), nothing is moved and "" is answered.
-std::string moveAside(const std::string& path, const FileId& only);
+
+// What became of a damaged file that a connection had opened.
+struct DamagedFileMove {
+    std::string movedTo;         // where it went; "" when it was not moved
+    bool anotherStands = false;  // another file stands at the path by now: open that one
+};
+// Moves aside, as moveAside() does, the damaged file a connection opened (`opened`, as
+// Database::fileId() gave it) when that same file still stands at `path`. Another connection
+// (a second instance of the app) may have moved it first and started a new, healthy file at the
+// name: that one is left alone. Neither moved nor replaced: the file could not be moved.
+DamagedFileMove moveDamagedFileAside(const std::string& path, const std::optional<FileId>& opened);
+
+// Another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED): it may be free later.
+bool isBusyFile(const StoreError& error);
 
 }  // namespace store
